@@ -1,0 +1,19 @@
+#ifndef QUORVANE_CMDLINE_POSIX_ARGV_TAIL_H
+#define QUORVANE_CMDLINE_POSIX_ARGV_TAIL_H
+
+#include <stdint.h>
+
+#include "cmdline/tail.h"
+
+namespace quorvane {
+
+// Turns an argument vector into the command tail a DOS shell would pass:
+// nothing without arguments, else a blank and the arguments joined by single
+// blanks, then CR. A command line that no DOS tail can hold (too long, or a CR
+// inside an argument, which would end the tail early) becomes a malformed
+// tail, so that it is refused as a whole rather than cut short.
+void buildCommandTail(int argc, const char* const* argv, uint8_t (&tail)[commandTailSize]);
+
+}  // namespace quorvane
+
+#endif

@@ -1,0 +1,26 @@
+#ifndef QUORVANE_CONSOLE_CONSOLE_H
+#define QUORVANE_CONSOLE_CONSOLE_H
+
+#include <stdint.h>
+
+namespace quorvane {
+
+// Text primitives, the same on every platform (text.cpp).
+uint16_t stringLength(const char* s);
+char upcase(char c);
+void copyString(char* destination, const char* source);
+
+// How a console read came out. DOS never reports anything but Read; a host
+// console reports the end of its input, and a streamed line that cannot be
+// taken whole (too long for the limit, or holding a NUL byte).
+enum class InputResult : uint8_t { Read, Unusable, Ended };
+
+// Console services: one implementation per platform, chosen by what is linked.
+void writeString(const char* s);
+InputResult readLine(char* destination, uint8_t limit);
+InputResult readKeyEcho(char& key);
+[[noreturn]] void terminate(uint8_t code);
+
+}  // namespace quorvane
+
+#endif

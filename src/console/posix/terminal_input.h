@@ -1,0 +1,56 @@
+#ifndef QUORVANE_CONSOLE_POSIX_TERMINAL_INPUT_H
+#define QUORVANE_CONSOLE_POSIX_TERMINAL_INPUT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "console/console.h"
+
+namespace quorvane {
+
+// Where a terminal's keys come from and where their echo goes. The terminal
+// is in non-canonical mode with its own echo off, so every key arrives as it
+// is pressed and the program echoes what it takes.
+class KeyPort {
+public:
+    static constexpr int endOfInput = -1;
+    static constexpr int nothingYet = -2;
+
+    // The next byte; with a timeout in milliseconds, nothingYet when none
+    // arrived in time. A negative timeout waits as long as it takes.
+    int next(int timeoutMilliseconds)
+    {
+        if (heldByte_ == noByte)
+            return readByte(timeoutMilliseconds);
+        int byte = heldByte_;
+        heldByte_ = noByte;
+        return byte;
+    }
+
+    // Gives back a byte read too far, so that the next key starts with it.
+    void putBack(int byte) { heldByte_ = byte; }
+
+    virtual void echo(const char* bytes, size_t count) = 0;
+
+protected:
+    ~KeyPort() = default;
+    virtual int readByte(int timeoutMilliseconds) = 0;
+
+private:
+    static constexpr int noByte = -3;
+    int heldByte_ = noByte;
+};
+
+// Line editing as DOS buffered input does it: printable characters are echoed
+// and taken, one more than fits rings the bell, Backspace erases, Enter echoes
+// a lone CR. Control keys and escape sequences are ignored. Ctrl-D on an
+// empty line is the end of input.
+InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit);
+
+// One key, echoed when printable. An escape sequence is one key, given as
+// NUL; Ctrl-D is the end of input.
+InputResult readTerminalKey(KeyPort& port, char& key);
+
+}  // namespace quorvane
+
+#endif

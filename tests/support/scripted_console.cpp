@@ -1,0 +1,100 @@
+#include "support/scripted_console.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "cmdline/parameters.h"
+#include "cmdline/posix/argv_tail.h"
+#include "cmdline/tail.h"
+#include "console/console.h"
+#include "console/posix/stream_input.h"
+#include "driver/driver.h"
+
+namespace quorvane::test {
+
+namespace {
+
+struct Script {
+    std::string input;
+    size_t position = 0;
+    size_t chunkSize = 0;
+    std::vector<std::string> writes;
+};
+
+Script script;
+std::unique_ptr<StreamInput> stream;
+
+long readScript(void*, uint8_t* buffer, size_t size)
+{
+    size_t left = script.input.size() - script.position;
+    size_t count = std::min(size, left);
+    if (script.chunkSize > 0)
+        count = std::min(count, script.chunkSize);
+    std::memcpy(buffer, script.input.data() + script.position, count);
+    script.position += count;
+    return static_cast<long>(count);
+}
+
+}  // namespace
+
+void ScriptedConsole::start(std::string_view input, size_t chunkSize)
+{
+    script = Script{std::string(input), 0, chunkSize, {}};
+    stream = std::make_unique<StreamInput>(readScript, nullptr);
+}
+
+std::string ScriptedConsole::output()
+{
+    std::string all;
+    for (const std::string& text : script.writes)
+        all += text;
+    return all;
+}
+
+const std::vector<std::string>& ScriptedConsole::writes()
+{
+    return script.writes;
+}
+
+uint8_t runWholeProgram(const uint8_t* commandTail)
+{
+    resetCommandTailState();
+    return runSession(interpretParameters(commandTail));
+}
+
+uint8_t runWithArguments(const std::vector<std::string>& arguments)
+{
+    std::vector<const char*> argv = {"quorvane"};
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    uint8_t tail[commandTailSize];
+    buildCommandTail(static_cast<int>(argv.size()), argv.data(), tail);
+    return runWholeProgram(tail);
+}
+
+}  // namespace quorvane::test
+
+namespace quorvane {
+
+void writeString(const char* s)
+{
+    test::script.writes.emplace_back(s);
+}
+
+InputResult readLine(char* destination, uint8_t limit)
+{
+    return test::stream->readLine(destination, limit);
+}
+
+InputResult readKeyEcho(char& key)
+{
+    return test::stream->readKey(key);
+}
+
+void terminate(uint8_t code)
+{
+    std::_Exit(code);  // the session itself never calls it; runProgram does
+}
+
+}  // namespace quorvane

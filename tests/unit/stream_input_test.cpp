@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/posix/stream_input.h"
+
+namespace quorvane {
+namespace {
+
+// Delivers the input in chunks of the given size, as a pipe may.
+struct Chunked {
+    std::string input;
+    size_t chunk;
+    size_t position = 0;
+
+    static long read(void* context, uint8_t* buffer, size_t size)
+    {
+        auto* self = static_cast<Chunked*>(context);
+        size_t count = std::min({size, self->chunk, self->input.size() - self->position});
+        std::memcpy(buffer, self->input.data() + self->position, count);
+        self->position += count;
+        return static_cast<long>(count);
+    }
+};
+
+// Replays a sequence of reads, 'L' for a line and 'K' for a key, and
+// describes what each gave: the line or key, "!" when unusable, "$" at the end.
+std::vector<std::string> replay(const std::string& input, const std::string& reads, size_t chunk)
+{
+    Chunked source{input, chunk};
+    StreamInput stream(Chunked::read, &source);
+    std::vector<std::string> got;
+    for (char kind : reads) {
+        char text[18];
+        char key;
+        InputResult result =
+            kind == 'L' ? stream.readLine(text, sizeof text) : stream.readKey(key);
+        if (result == InputResult::Ended)
+            got.emplace_back("$");
+        else if (result == InputResult::Unusable)
+            got.emplace_back("!");
+        else
+            got.emplace_back(kind == 'L' ? std::string(text) : std::string(1, key));
+    }
+    return got;
+}
+
+struct StreamCase {
+    std::string input;
+    std::string reads;
+    std::vector<std::string> expected;
+};
+
+TEST(StreamInput, Table)
+{
+    const StreamCase cases[] = {
+        {"255\nY\n7\nN\n", "LKLK", {"255", "Y", "7", "N"}},
+        {"255\r\nY\r\n7\r\n", "LKL", {"255", "Y", "7"}},
+        {"255\rY300\rN", "LKLK$", {"255", "Y", "300", "N", "$"}},
+        {"1\n\n\r\n\rN", "LKKKK", {"1", "\r", "\r", "\r", "N"}},
+        {"\n\r\n\r", "LLLL", {"", "", "", "$"}},
+        {"42", "LK", {"42", "$"}},
+        {"", "LK", {"$", "$"}},
+        {"x", "KL", {"x", "$"}},
+        {"Y\r\n\r\n5\n", "KLL", {"Y", "", "5"}},
+        {"00000000000000001\n", "L", {"00000000000000001"}},
+        {"000000000000000001\nN", "LK", {"!", "N"}},
+        {std::string(5000, '7') + "\n3\n", "LL", {"!", "3"}},
+        {std::string("1\0002\nN", 5), "LK", {"!", "N"}},
+        {std::string("\0", 1), "K", {std::string(1, '\0')}},
+    };
+    for (const StreamCase& c : cases) {
+        for (size_t chunk : {size_t{1}, size_t{2}, size_t{4096}}) {
+            EXPECT_EQ(replay(c.input, c.reads, chunk), c.expected)
+                << ::testing::PrintToString(c.input) << " in chunks of " << chunk;
+        }
+    }
+}
+
+TEST(StreamInput, LimitZeroReadsNothing)
+{
+    Chunked source{"12\n", 4096};
+    StreamInput stream(Chunked::read, &source);
+    char text[4] = "abc";
+    EXPECT_EQ(stream.readLine(text, 0), InputResult::Read);
+    EXPECT_STREQ(text, "abc");
+    EXPECT_EQ(source.position, 0u);
+}
+
+TEST(StreamInput, SmallLimitCountsTheEnter)
+{
+    Chunked source{"12\n123\n", 4096};
+    StreamInput stream(Chunked::read, &source);
+    char text[4];
+    EXPECT_EQ(stream.readLine(text, 3), InputResult::Read);
+    EXPECT_STREQ(text, "12");
+    EXPECT_EQ(stream.readLine(text, 3), InputResult::Unusable);
+}
+
+}  // namespace
+}  // namespace quorvane

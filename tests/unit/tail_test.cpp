@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cmdline/tail.h"
+
+namespace quorvane {
+namespace {
+
+// A tail as the program segment prefix holds it: length byte, text, then
+// the byte after the text (CR for a well-formed tail).
+std::string tail(const std::string& text, char after = '\r')
+{
+    return std::string(1, static_cast<char>(text.size())) + text + after;
+}
+
+std::vector<std::string> tokens()
+{
+    std::vector<std::string> found;
+    const char* p = reinterpret_cast<const char*>(TokenArea);
+    for (uint8_t i = 0; i < tokenCount; ++i) {
+        found.emplace_back(p);
+        p += found.back().size() + 1;
+    }
+    return found;
+}
+
+bool split(const std::string& bytes)
+{
+    resetCommandTailState();
+    return splitCommandTail(reinterpret_cast<const uint8_t*>(bytes.data()));
+}
+
+std::string repeat(const std::string& piece, int times)
+{
+    std::string out;
+    while (times-- > 0)
+        out += piece;
+    return out;
+}
+
+struct SplitCase {
+    std::string bytes;
+    bool succeeds;
+    std::vector<std::string> tokens;
+};
+
+TEST(SplitCommandTail, Table)
+{
+    const SplitCase cases[] = {
+        {tail(""), true, {}},
+        {tail("   \t "), true, {}},
+        {tail(" 123"), true, {"123"}},
+        {tail(" 123 "), true, {"123"}},
+        {tail(" /d /h"), true, {"/d", "/h"}},
+        {tail(" /d/h/b"), true, {"/d", "/h", "/b"}},
+        {tail(" 12/h"), true, {"12", "/h"}},
+        {tail(" 12-h"), true, {"12", "-h"}},
+        {tail("\t/h\t 0FFh "), true, {"/h", "0FFh"}},
+        {tail(" -5"), true, {"-5"}},
+        {tail("/"), true, {"/"}},
+        {tail(" / d"), true, {"/", "d"}},
+        {tail(" //x"), true, {"/", "/x"}},
+        {tail(" a--b"), true, {"a", "-", "-b"}},
+        // Malformed: a NUL in the text, no CR after it.
+        {tail(std::string(" 1\0 2", 5)), false, {}},
+        {tail(" 12", 'x'), false, {}},
+        {tail("   ", '\0'), false, {}},
+        {tail("", 'A'), false, {}},
+        // A CR inside the text ends the tail; the token in progress is dropped.
+        {tail(" 1 23\r/x"), true, {"1"}},
+        {tail("\r123"), true, {}},
+    };
+    for (const SplitCase& c : cases) {
+        EXPECT_EQ(split(c.bytes), c.succeeds) << testing::PrintToString(c.bytes);
+        if (c.succeeds)
+            EXPECT_EQ(tokens(), c.tokens) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(SplitCommandTail, TrailingBlankLeavesASecondNul)
+{
+    ASSERT_TRUE(split(tail(" 123 ")));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(TokenArea), 6), std::string("123\0\0\0", 6));
+    EXPECT_EQ(tokenCount, 1);
+}
+
+TEST(SplitCommandTail, EmptyTailWritesNothing)
+{
+    ASSERT_TRUE(split(tail("  ")));
+    EXPECT_EQ(TokenArea[0], 0);
+    EXPECT_EQ(tokenCount, 0);
+}
+
+// 63 switches fill TokenArea exactly; 64 and more, or a run of slashes,
+// would need more than it holds and are refused, never written past it.
+TEST(SplitCommandTail, TokenAreaBounds)
+{
+    EXPECT_TRUE(split(tail(repeat("/d", 63))));
+    EXPECT_EQ(tokenCount, 63);
+    EXPECT_FALSE(split(tail(repeat("/", 96))));
+    EXPECT_FALSE(split(tail(repeat("/d", 63) + "/")));
+    EXPECT_TRUE(split(tail(repeat("/", 94))));
+    EXPECT_EQ(tokenCount, 94);
+}
+
+TEST(SplitCommandTail, RefusesTextLongerThanADosTail)
+{
+    EXPECT_TRUE(split(tail(" " + std::string(125, '1'))));
+    EXPECT_FALSE(split(tail(" " + std::string(126, '1'))));
+    EXPECT_FALSE(split(tail(std::string(200, ' '))));
+}
+
+// The budget lets the tokens be walked once: at most 188 bytes.
+TEST(NextToken, ScanBudget)
+{
+    for (int count : {62, 63}) {
+        ASSERT_TRUE(split(tail(repeat("/d", count))));
+        const uint8_t* p = TokenArea;
+        int walked = 0;
+        while (walked < count && nextToken(p))
+            ++walked;
+        if (count == 62) {
+            EXPECT_EQ(walked, 62);
+            EXPECT_EQ(scanBudget, 3);
+        } else {
+            EXPECT_EQ(walked, 62);
+            EXPECT_EQ(scanBudget, 0);
+            EXPECT_FALSE(nextToken(p));
+        }
+    }
+}
+
+TEST(SkipBlanks, StopsAtTheCount)
+{
+    const uint8_t text[] = "  \t x";
+    const uint8_t* p = text;
+    uint8_t remaining = 2;
+    skipBlanks(p, remaining);
+    EXPECT_EQ(p, text + 2);
+    EXPECT_EQ(remaining, 0);
+    skipBlanks(p, remaining);
+    EXPECT_EQ(p, text + 2);
+    remaining = 10;
+    skipBlanks(p, remaining);
+    EXPECT_EQ(*p, 'x');
+    EXPECT_EQ(remaining, 8);
+}
+
+}  // namespace
+}  // namespace quorvane
