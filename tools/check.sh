@@ -5,7 +5,10 @@ cd "$(dirname "$0")/.."
 
 tools/install-test-tools.sh
 
+# Another folder may be given, so that several checks can run side by side.
+build=${QUORVANE_BUILD_DIR:-build}
 jobs=$(nproc)
-cmake -S . -B build
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B "$build"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
