@@ -63,23 +63,25 @@ void onEndingSignal(int signalNumber)
     reraise(signalNumber);
 }
 
+// In an orphaned process group the stop is discarded and no SIGCONT comes,
+// so the read takes the terminal back here as well as on SIGCONT.
 void onStop(int)
 {
     if (reading)
         restoreUserSettings();
     reraise(SIGTSTP);
-    // Running again: the SIGCONT handler has taken the terminal back.
     setHandler(SIGTSTP, onStop);
+    if (reading)
+        applyReadingMode();
 }
 
-// The user may have changed the terminal's settings while we were stopped;
-// those are the ones to give back at the end of the read.
+// Back in the foreground after a stop: the read goes on where it was. The
+// settings to give back stay those from before the read, since a continue
+// can also come while our own mode is still in force.
 void onContinue(int)
 {
-    if (reading) {
-        tcgetattr(STDIN_FILENO, &userSettings);
+    if (reading)
         applyReadingMode();
-    }
 }
 
 void installHandlers()

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""The program on a real pseudo-terminal: what the user sees while typing,
+and the terminal's settings, which must be exactly the user's own again
+after every way a run can end or stop."""
+
+import os
+import select
+import signal
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+PROGRAM = None  # set from the command line
+
+OPENING_END = b"A decimal number must be an integer between 0 & 65535.\r\n"
+PROMPT = b"\r\nEnter a number: "
+QUESTION = b"\r\nTry another (Y/N) ? "
+
+
+def on_terminal(data):
+    """What the program's bytes look like after the terminal's own output
+    processing, which turns every LF into CR LF."""
+    return data.replace(b"\n", b"\r\n")
+
+
+class Terminal:
+    """A pseudo-terminal with a command running on it, as in a terminal
+    window: the command leads its own session and is the foreground."""
+
+    def __init__(self, argv):
+        self.master, self.slave = os.openpty()
+        self.user_settings = self.stty()
+        self.process = subprocess.Popen(
+            argv,
+            stdin=self.slave,
+            stdout=self.slave,
+            stderr=self.slave,
+            start_new_session=True,
+            preexec_fn=self._take_terminal,
+        )
+        self.seen = b""
+
+    def _take_terminal(self):
+        import fcntl
+
+        fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+    def stty(self):
+        return subprocess.run(
+            ["stty", "-g"], stdin=self.slave, capture_output=True, check=True
+        ).stdout
+
+    def send(self, data):
+        os.write(self.master, data)
+
+    def read_until(self, marker, timeout=5.0):
+        """Everything up to and including the marker, from where the last
+        read stopped."""
+        deadline = time.monotonic() + timeout
+        while marker not in self.seen:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"waited for {marker!r}, saw {self.seen[-200:]!r}")
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    self.seen += os.read(self.master, 4096)
+                except OSError:
+                    break
+        end = self.seen.index(marker) + len(marker)
+        got, self.seen = self.seen[:end], self.seen[end:]
+        return got
+
+    def settle(self, seconds=0.3):
+        """Reads what arrives within a short while: for checking that
+        nothing more comes."""
+        deadline = time.monotonic() + seconds
+        while True:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return self.seen
+            ready, _, _ = select.select([self.master], [], [], left)
+            if ready:
+                try:
+                    self.seen += os.read(self.master, 4096)
+                except OSError:
+                    return self.seen
+
+    def wait(self, timeout=5):
+        return self.process.wait(timeout)
+
+    def close(self):
+        if self.master < 0:
+            return
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        os.close(self.master)
+        os.close(self.slave)
+        self.master = self.slave = -1
+
+
+class TerminalTest(unittest.TestCase):
+    def start(self, *arguments):
+        self.terminal = Terminal([PROGRAM, *arguments])
+        self.addCleanup(self.terminal.close)
+        return self.terminal
+
+    def reach_prompt(self, *arguments):
+        terminal = self.start(*arguments)
+        terminal.read_until(PROMPT)
+        return terminal
+
+    def assert_settings_restored(self):
+        self.assertEqual(self.terminal.stty(), self.terminal.user_settings)
+
+
+class Typing(TerminalTest):
+    def test_session_looks_like_the_dos_program(self):
+        terminal = self.start()
+        opening = terminal.read_until(PROMPT)
+        self.assertTrue(opening.startswith(on_terminal(b"\r\nWelcome to the Quorvane\r\n")))
+        self.assertIn(on_terminal(OPENING_END + b"\r\nEnter a number: "), opening)
+        terminal.send(b"255\r")
+        # The echo ends with a lone CR, so the results follow on the next
+        # line with no blank line in between.
+        self.assertEqual(
+            terminal.read_until(QUESTION[2:]),
+            on_terminal(b"255\r\r\nThe number in decimal is: 255\r\nThe number in hexadecimal "
+                        b"is: FFH\r\nThe number in binary is: 11111111B\r\nTry another (Y/N) ? "),
+        )
+        terminal.send(b"n")
+        self.assertEqual(terminal.wait(), 0)
+        self.assertEqual(terminal.settle(), b"n")
+        self.assert_settings_restored()
+
+    def test_single_key_answers_need_no_enter(self):
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"1\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"x")
+        self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"x\r\nInvalid choice." + QUESTION))
+        terminal.send(b"\x1b[A")  # an arrow key costs one invalid choice, no more
+        self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"\r\nInvalid choice." + QUESTION))
+        terminal.send(b"Y")
+        self.assertEqual(terminal.read_until(PROMPT), on_terminal(b"Y" + PROMPT))
+        terminal.send(b"N")  # at the prompt, N is typed into the line
+        self.assertEqual(terminal.read_until(b"N"), b"N")
+        terminal.send(b"\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"N")
+        self.assertEqual(terminal.wait(), 1)
+        self.assert_settings_restored()
+
+    def test_line_editing(self):
+        cases = [
+            # keys, what the terminal shows, the number converted
+            (b"12\x7f3\r", b"12\b \b3\r", b"13"),
+            (b"1\b\b2\r", b"1\b \b2\r", b"2"),
+            (b"4\x1b[D\x1b[C\x01\t5\r", b"45\r", b"45"),
+            (b"00000000000000001" b"23\r", b"00000000000000001\a\a\r", b"1"),
+        ]
+        for keys, shown, number in cases:
+            with self.subTest(keys=keys):
+                terminal = self.reach_prompt("/d")
+                terminal.send(keys)
+                self.assertEqual(
+                    terminal.read_until(QUESTION[2:]),
+                    on_terminal(shown + b"\r\nThe number in decimal is: " + number + QUESTION),
+                )
+                terminal.send(b"n")
+                self.assertEqual(terminal.wait(), 0)
+                self.assert_settings_restored()
+                terminal.close()
+
+
+class Endings(TerminalTest):
+    """Every way out, or out of the foreground, gives the settings back."""
+
+    def test_settings_differ_while_reading(self):
+        self.reach_prompt()
+        self.assertNotEqual(self.terminal.stty(), self.terminal.user_settings)
+
+    def test_ctrl_d_on_an_empty_line_ends_the_run(self):
+        terminal = self.reach_prompt()
+        terminal.send(b"\x04")
+        self.assertEqual(terminal.wait(), 0)
+        self.assertEqual(terminal.settle(), b"")
+        self.assert_settings_restored()
+
+    def test_ctrl_d_at_the_question_keeps_the_return_code(self):
+        terminal = self.reach_prompt()
+        terminal.send(b"zz\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"\x04")
+        self.assertEqual(terminal.wait(), 1)
+        self.assert_settings_restored()
+
+    def test_ctrl_c_ends_the_process_as_an_interrupt(self):
+        for at_question in (False, True):
+            with self.subTest(at_question=at_question):
+                terminal = self.reach_prompt("/b")
+                if at_question:
+                    terminal.send(b"5\r")
+                    terminal.read_until(QUESTION)
+                else:
+                    terminal.send(b"12")
+                    terminal.read_until(b"12")
+                terminal.send(b"\x03")
+                self.assertEqual(terminal.wait(), -signal.SIGINT)
+                self.assertEqual(terminal.settle(), on_terminal(b"^C\r\n"))
+                self.assert_settings_restored()
+                terminal.close()
+
+    def test_signals_that_end_the_process(self):
+        for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=signal_number.name):
+                terminal = self.reach_prompt()
+                terminal.process.send_signal(signal_number)
+                self.assertEqual(terminal.wait(), -signal_number)
+                self.assert_settings_restored()
+                terminal.close()
+
+
+class Suspending(unittest.TestCase):
+    """Ctrl-Z and fg from a real interactive shell with job control."""
+
+    def test_ctrl_z_then_fg_goes_on_reading(self):
+        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
+        self.addCleanup(shell.close)
+        ready = b"READY> "
+        shell.send(b"PS1='READY> '; stty -g > settings.before\r")
+        shell.read_until(b"settings.before\r\n")
+        shell.read_until(ready)
+        shell.send(PROGRAM.encode() + b" /h\r")
+        shell.read_until(PROMPT)
+        shell.send(b"1")
+        shell.read_until(b"1")
+        shell.send(b"\x1a")
+        shell.read_until(ready)
+        shell.send(b"stty -g > settings.suspended; fg\r")
+        shell.read_until(b"fg\r\n")
+        shell.send(b"2\r")  # the line goes on where it was: 12
+        self.assertIn(b"The number in hexadecimal is: CH", shell.read_until(QUESTION))
+        shell.send(b"N")
+        shell.read_until(ready)
+        shell.send(b"stty -g > settings.after; exit\r")
+        shell.wait()
+        with open("settings.before", "rb") as f:
+            before = f.read()
+        for name in ("settings.suspended", "settings.after"):
+            with open(name, "rb") as f:
+                self.assertEqual(f.read(), before, name)
+        for name in ("settings.before", "settings.suspended", "settings.after"):
+            os.remove(name)
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    os.chdir(os.environ.get("TMPDIR", "/tmp"))
+    result = unittest.main(exit=False, verbosity=1).result
+    failed = len({test.id() for test, _ in result.failures + result.errors})
+    print(f"{result.testsRun - failed} passed, {failed} failed")
+    sys.exit(1 if failed else 0)
