@@ -8,6 +8,8 @@ have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || needed+=(cmake)
 have g++ || needed+=(g++)
 have python3 || needed+=(python3)
+# Runs the DOS program, QUORVANE.COM, in its tests.
+have dosbox || needed+=(dosbox)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
 
 if [ ${#needed[@]} -gt 0 ]; then

@@ -1,0 +1,120 @@
+# QUORVANE.COM: the core sources, unchanged, compiled by the system's g++ for
+# a real-mode MS-DOS .COM program, beside the host program.
+#
+# The compiler is called directly rather than through a CMake target, so
+# that no flag meant for the host (a sanitizer, say, or another compiler)
+# ever reaches the DOS build. The result lands in <build>/dos/QUORVANE.COM,
+# with the linked ELF file and a map of where everything went beside it;
+# QUORVANE_DOS_PROGRAM holds its path once it is part of the build.
+
+unset(QUORVANE_DOS_PROGRAM)
+option(QUORVANE_BUILD_DOS "Build the MS-DOS program QUORVANE.COM when g++ can target it" ON)
+if(NOT QUORVANE_BUILD_DOS)
+    return()
+endif()
+
+find_program(QUORVANE_DOS_CXX NAMES g++ DOC "The g++ that compiles the DOS program")
+find_program(QUORVANE_DOS_OBJCOPY NAMES objcopy DOC "Turns the linked DOS program into a flat image")
+
+# Code for a 386 in real mode; -march=i386 keeps out later instructions
+# (cmov, say) that a plain -m16 would emit. The rest keeps the run-time
+# library out: no exceptions, no guards for statics, no unwind tables.
+set(QUORVANE_DOS_FLAGS
+    -m16 -march=i386 -std=c++20 -Os -ffreestanding -fno-pie
+    -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit
+    -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
+    -fcf-protection=none -fomit-frame-pointer -mpreferred-stack-boundary=2
+    -mregparm=3 -malign-data=abi -ffunction-sections -fdata-sections
+    -Wall -Wextra -Wpedantic)
+set(QUORVANE_DOS_LINK_FLAGS
+    -m16 -nostdlib -no-pie
+    -Wl,--nmagic,--build-id=none,--no-warn-rwx-segments,--gc-sections)
+
+set(dosOutput ${CMAKE_BINARY_DIR}/dos)
+set(dosSources ${CMAKE_SOURCE_DIR}/src)
+
+# Whether this g++ and its linker can make 16-bit code at all: compile and
+# link a program that ends itself through DOS.
+function(quorvane_dos_compiler_works result)
+    set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/dos-probe)
+    file(MAKE_DIRECTORY ${probe})
+    file(WRITE ${probe}/probe.cpp
+        "#include <stdint.h>\n"
+        "extern \"C\" void _start() { asm volatile(\"int $0x21\" : : \"a\"(uint16_t{0x4C00})); }\n")
+    execute_process(
+        COMMAND ${QUORVANE_DOS_CXX} ${QUORVANE_DOS_FLAGS} ${QUORVANE_DOS_LINK_FLAGS}
+                ${probe}/probe.cpp -o ${probe}/probe.elf
+        RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+    if(status EQUAL 0)
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        string(STRIP "${errors}" errors)
+        message(STATUS "DOS program: ${QUORVANE_DOS_CXX} cannot build 16-bit code, so QUORVANE.COM is skipped:\n${errors}")
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+if(NOT QUORVANE_DOS_CXX OR NOT QUORVANE_DOS_OBJCOPY)
+    message(STATUS "DOS program: no g++ or objcopy found, so QUORVANE.COM is skipped")
+    return()
+endif()
+quorvane_dos_compiler_works(dosCompilerWorks)
+if(NOT dosCompilerWorks)
+    return()
+endif()
+
+# One object per source, named after its path under src/ so that files of
+# the same name in different folders stay apart.
+function(quorvane_dos_object source objectsVariable)
+    file(RELATIVE_PATH relative ${dosSources} ${source})
+    string(REGEX REPLACE "\\.cpp$" ".o" object ${relative})
+    string(REPLACE "/" "_" object ${object})
+    set(object ${dosOutput}/objects/${object})
+    add_custom_command(
+        OUTPUT ${object}
+        COMMAND ${QUORVANE_DOS_CXX} ${QUORVANE_DOS_FLAGS} ${ARGN} -I${dosSources}
+                -MD -MF ${object}.d -c ${source} -o ${object}
+        DEPENDS ${source}
+        DEPFILE ${object}.d
+        COMMENT "Compiling ${relative} for DOS"
+        VERBATIM)
+    set(${objectsVariable} ${${objectsVariable}} ${object} PARENT_SCOPE)
+endfunction()
+
+file(MAKE_DIRECTORY ${dosOutput}/objects)
+set(dosObjects)
+foreach(source
+        ${QUORVANE_CORE_SOURCES}
+        ${dosSources}/console/dos/console.cpp
+        ${dosSources}/driver/dos/start.cpp)
+    quorvane_dos_object(${source} dosObjects)
+endforeach()
+# The compiler must not turn these loops into calls to themselves.
+quorvane_dos_object(${dosSources}/driver/dos/runtime.cpp dosObjects
+    -fno-tree-loop-distribute-patterns)
+
+set(dosLinkerScript ${dosSources}/driver/dos/com.ld)
+set(dosElf ${dosOutput}/QUORVANE.elf)
+set(QUORVANE_DOS_PROGRAM ${dosOutput}/QUORVANE.COM)
+
+# The linker script refuses an image past its budget or one that leaves the
+# stack too little room.
+add_custom_command(
+    OUTPUT ${dosElf}
+    COMMAND ${QUORVANE_DOS_CXX} ${QUORVANE_DOS_LINK_FLAGS}
+            -Wl,-Map=${dosOutput}/QUORVANE.map -T ${dosLinkerScript}
+            ${dosObjects} -o ${dosElf}
+    DEPENDS ${dosObjects} ${dosLinkerScript}
+    COMMENT "Linking the DOS program"
+    VERBATIM)
+add_custom_command(
+    OUTPUT ${QUORVANE_DOS_PROGRAM}
+    COMMAND ${QUORVANE_DOS_OBJCOPY} -O binary ${dosElf} ${QUORVANE_DOS_PROGRAM}
+    DEPENDS ${dosElf}
+    VERBATIM)
+add_custom_target(quorvane_dos ALL
+    COMMAND ${CMAKE_COMMAND} -DIMAGE=${QUORVANE_DOS_PROGRAM}
+            -P ${CMAKE_CURRENT_LIST_DIR}/dos-image-size.cmake
+    DEPENDS ${QUORVANE_DOS_PROGRAM}
+    VERBATIM)
+message(STATUS "DOS program: ${QUORVANE_DOS_PROGRAM}")

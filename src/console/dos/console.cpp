@@ -1,0 +1,60 @@
+// The console under MS-DOS: each service is one call of interrupt 21h.
+// DOS does the echo, the line editing and the break key itself, and its
+// calls report nothing the program acts on, so every read gives Read.
+#include "console/console.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr uint8_t standardOutput = 1;
+
+// The record DOS buffered input fills: the most bytes it may take (the
+// Enter included), the number of characters it took (the Enter not
+// counted), then those characters followed by CR.
+struct InputRecord {
+    uint8_t maximum;
+    uint8_t count;
+    char text[256];
+};
+
+InputRecord InputBuffer;
+
+}  // namespace
+
+void writeString(const char* s)
+{
+    uint16_t function = 0x4000;  // AX comes back as the count written, never looked at
+    asm volatile("int $0x21"
+                 : "+a"(function)
+                 : "b"(uint16_t{standardOutput}), "c"(stringLength(s)), "d"(s)
+                 : "memory", "cc");
+}
+
+InputResult readLine(char* destination, uint8_t limit)
+{
+    if (limit == 0)
+        return InputResult::Read;
+    InputBuffer.maximum = limit;
+    uint16_t function = 0x0A00;
+    asm volatile("int $0x21" : "+a"(function) : "d"(&InputBuffer) : "memory", "cc");
+    InputBuffer.text[InputBuffer.count] = '\0';
+    copyString(destination, InputBuffer.text);
+    return InputResult::Read;
+}
+
+InputResult readKeyEcho(char& key)
+{
+    uint16_t ax = 0x0100;
+    asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
+    key = static_cast<char>(ax & 0xFF);
+    return InputResult::Read;
+}
+
+void terminate(uint8_t code)
+{
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(0x4C00 | code)) : "memory");
+    __builtin_unreachable();
+}
+
+}  // namespace quorvane
