@@ -11,6 +11,11 @@ have python3 || needed+=(python3)
 # Runs the DOS program, QUORVANE.COM, in its tests.
 have dosbox || needed+=(dosbox)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
+# The manual page's check, and the Debian package's (dpkg-shlibdeps and file
+# are what CPack reads the program's dependencies with).
+have man || needed+=(man-db)
+have dpkg-shlibdeps || needed+=(dpkg-dev)
+have file || needed+=(file)
 
 if [ ${#needed[@]} -gt 0 ]; then
     sudo=""
