@@ -38,7 +38,11 @@ InputResult readLine(char* destination, uint8_t limit)
     InputBuffer.maximum = limit;
     uint16_t function = 0x0A00;
     asm volatile("int $0x21" : "+a"(function) : "d"(&InputBuffer) : "memory", "cc");
-    InputBuffer.text[InputBuffer.count] = '\0';
+    // DOS takes at most limit - 1 characters, but DOSBox puts one more on
+    // the line before it refuses the Enter; a count past that never reaches
+    // the destination.
+    uint8_t count = InputBuffer.count < limit ? InputBuffer.count : static_cast<uint8_t>(limit - 1);
+    InputBuffer.text[count] = '\0';
     copyString(destination, InputBuffer.text);
     return InputResult::Read;
 }
