@@ -52,7 +52,18 @@ class Terminal:
             ["stty", "-g"], stdin=self.slave, capture_output=True, check=True
         ).stdout
 
-    def send(self, data):
+    def reading(self):
+        """Whether the program has the terminal in its own mode, that is,
+        waits for keys. Keys sent earlier would meet the user's settings,
+        which echo them, as they would for a user typing ahead."""
+        return not termios.tcgetattr(self.slave)[3] & termios.ICANON
+
+    def send(self, data, timeout=5.0):
+        deadline = time.monotonic() + timeout
+        while not self.reading():
+            if time.monotonic() > deadline:
+                raise AssertionError("the program never started reading")
+            time.sleep(0.005)
         os.write(self.master, data)
 
     def read_until(self, marker, timeout=5.0):
