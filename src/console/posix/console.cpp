@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "console/posix/stream_input.h"
@@ -69,9 +70,11 @@ TerminalPort terminalPort;
 
 }  // namespace
 
+// The C library's strlen scans many bytes at a time; counting the labels byte
+// by byte took a third of a piped conversion's instructions.
 void writeString(const char* s)
 {
-    ssize_t ignored = write(STDOUT_FILENO, s, stringLength(s));
+    ssize_t ignored = write(STDOUT_FILENO, s, strlen(s));
     (void)ignored;
 }
 
