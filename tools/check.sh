@@ -12,3 +12,14 @@ jobs=$(nproc)
 cmake -S . -B "$build"
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# which stop a test at the first fault they see.
+sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
+cmake -S . -B "$build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
+cmake --build "$build-asan" -j "$jobs"
+UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$build-asan" --output-on-failure -j "$jobs"
+
+# Each fuzzer for a bounded time.
+fuzz/run.sh 20 "$build-fuzz"
