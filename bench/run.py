@@ -1,0 +1,420 @@
+#!/usr/bin/env python3
+"""Measures what Quorvane costs against a floor program and against the tools a
+user would pick instead, and prints one table (Markdown, for the README).
+
+    bench/run.py [--quick]
+
+Builds what it needs in build-bench/ (Release), installs the measuring tools
+from Debian's packages when they are missing, and never fails on a figure: the
+goals are reported, not asserted. --quick takes fewer timing runs.
+
+Instruction counts come from callgrind and do not drift with the machine's
+load; wall times are medians from hyperfine and do.
+"""
+import argparse
+import glob
+import json
+import os
+import re
+import shlex
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-bench")
+DYNAMIC_BUILD = os.path.join(BUILD, "dynamic")
+WORK = os.path.join(BUILD, "bench")
+
+QUORVANE = os.path.join(BUILD, "src", "quorvane")
+QUORVANE_DYNAMIC = os.path.join(DYNAMIC_BUILD, "src", "quorvane")
+FLOOR = os.path.join(WORK, "floor")
+EMPTY_DYNAMIC = os.path.join(WORK, "empty")
+
+CONVERSIONS = 100_000
+ONE_SHOT_NUMBER = "1Ah"
+
+# command -> Debian package
+TOOLS = {"valgrind": "valgrind", "/usr/bin/time": "time", "strace": "strace", "hyperfine": "hyperfine",
+         "bc": "bc", "cmake": "cmake", "cc": "gcc", "python3": "python3"}
+
+ALLOCATORS = ("malloc", "calloc", "realloc", "aligned_alloc", "memalign",
+              "posix_memalign", "operator new")
+
+
+def log(message):
+    print(message, file=sys.stderr, flush=True)
+
+
+def run(command, **options):
+    return subprocess.run(command, check=True, **options)
+
+
+def ensure_tools():
+    missing = sorted({package for command, package in TOOLS.items() if not shutil.which(command)})
+    if not os.path.exists("/usr/lib/x86_64-linux-gnu/libc.a") and not glob.glob("/usr/lib/*/libc.a"):
+        missing.append("libc6-dev")
+    if not missing:
+        return
+    log(f"installing {' '.join(missing)}")
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    environment = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    run(sudo + ["apt-get", "update", "-qq"], env=environment)
+    run(sudo + ["apt-get", "install", "-y", "-qq"] + missing, env=environment)
+
+
+def build():
+    jobs = str(os.cpu_count() or 2)
+    quiet = {"stdout": subprocess.DEVNULL}
+    log("building the static program (and QUORVANE.COM) in build-bench")
+    run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
+         "-DQUORVANE_BUILD_TESTS=OFF"], **quiet)
+    run(["cmake", "--build", BUILD, "-j", jobs], **quiet)
+    # Only a dynamically linked program lets memcheck see the C library's
+    # allocator, so heap allocations are counted on this one.
+    log("building the dynamically linked program in build-bench/dynamic")
+    run(["cmake", "-S", ROOT, "-B", DYNAMIC_BUILD, "-DCMAKE_BUILD_TYPE=Release",
+         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_DOS=OFF", "-DQUORVANE_STATIC=OFF"], **quiet)
+    run(["cmake", "--build", DYNAMIC_BUILD, "-j", jobs, "--target", "quorvane"], **quiet)
+    os.makedirs(WORK, exist_ok=True)
+    compiler = os.environ.get("CC", "cc")
+    here = os.path.dirname(os.path.abspath(__file__))
+    run([compiler, "-static", "-O2", "-o", FLOOR, os.path.join(here, "floor.c")])
+    run([compiler, "-O2", "-o", EMPTY_DYNAMIC, os.path.join(here, "empty.c")])
+
+
+def write_inputs():
+    """The session's input for Quorvane and the floor, and the same numbers for bc."""
+    numbers = [(i * 7919) % 65536 for i in range(CONVERSIONS)]
+    session = os.path.join(WORK, "session.txt")
+    with open(session, "w") as f:
+        f.write("".join(f"{n}\nY\n" for n in numbers[:-1]) + f"{numbers[-1]}\nN\n")
+    bc_session = os.path.join(WORK, "session.bc")
+    with open(bc_session, "w") as f:
+        f.write("".join(f"obase=16;{n};obase=2;{n}\n" for n in numbers))
+    bc_one_shot = os.path.join(WORK, "one-shot.bc")
+    with open(bc_one_shot, "w") as f:
+        f.write(f"obase=2;{int(ONE_SHOT_NUMBER[:-1], 16)}\n")
+    short = os.path.join(WORK, "short.txt")
+    with open(short, "w") as f:
+        f.write("0\nY\n65535\nY\n300\nN\n")
+    return session, bc_session, bc_one_shot, short
+
+
+def output_of(command, stdin_path):
+    with open(stdin_path, "rb") as stdin:
+        return subprocess.run(command, stdin=stdin, capture_output=True).stdout
+
+
+def check_floor_matches(session, short):
+    """The floor is only a floor if it writes exactly what Quorvane writes."""
+    pairs = [([QUORVANE, ONE_SHOT_NUMBER, "/b"], [FLOOR, ONE_SHOT_NUMBER], os.devnull),
+             ([QUORVANE, "/d/h/b"], [FLOOR], short),
+             ([QUORVANE, "/d/h/b"], [FLOOR], session)]
+    for quorvane, floor, stdin in pairs:
+        if output_of(quorvane, stdin) != output_of(floor, stdin):
+            sys.exit(f"the floor's output differs from {shlex.join(quorvane)} < {stdin}")
+    # Write by write, on the short runs: the long one is compared by its count.
+    for quorvane, floor, stdin in pairs[:2]:
+        if writes_made(quorvane, stdin) != writes_made(floor, stdin):
+            sys.exit(f"the floor's writes differ from {shlex.join(quorvane)} < {stdin}")
+
+
+# --- instructions -----------------------------------------------------------
+
+class Profile:
+    """A callgrind profile: its total, and per function the calls made to it
+    and the instructions they cost, callees included."""
+
+    def __init__(self, path):
+        self.total = 0
+        self.calls = {}      # callee -> number of calls
+        self.inclusive = {}  # callee -> instructions of those calls
+        self.callers = {}    # callee -> {caller: calls}
+        names = {}
+        function = callee = None
+        pending_calls = None
+
+        def name(text):
+            match = re.match(r"\((\d+)\)(?: (.*))?", text)
+            if not match:
+                return text
+            if match.group(2) is not None:
+                names[match.group(1)] = match.group(2)
+            return names.get(match.group(1), text)
+
+        with open(path) as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if line.startswith("fn="):
+                    function = name(line[3:])
+                elif line.startswith("cfn="):
+                    callee = name(line[4:])
+                elif line.startswith("calls="):
+                    pending_calls = int(line[6:].split()[0])
+                elif line.startswith("summary:") or line.startswith("totals:"):
+                    self.total = int(line.split()[1])
+                elif pending_calls is not None and line[:1] in "0123456789+-*":
+                    cost = int(line.split()[1])
+                    self.calls[callee] = self.calls.get(callee, 0) + pending_calls
+                    self.inclusive[callee] = self.inclusive.get(callee, 0) + cost
+                    self.callers.setdefault(callee, {})
+                    self.callers[callee][function] = self.callers[callee].get(function, 0) + pending_calls
+                    pending_calls = None
+
+    def per_call(self, prefix):
+        """Instructions per call of the one function whose name starts so."""
+        for function, count in self.calls.items():
+            if function.startswith(prefix) and count:
+                return self.inclusive[function] / count, count
+        return None, 0
+
+    def allocations(self):
+        """Calls into the allocator, by the caller that made them; calls the
+        allocator makes to itself are not counted again."""
+        def is_allocator(function):
+            return any(function == a or function.startswith(a + "(") for a in ALLOCATORS)
+        made = {}
+        for callee, callers in self.callers.items():
+            if not is_allocator(callee):
+                continue
+            for caller, count in callers.items():
+                if not is_allocator(caller):
+                    made[caller] = made.get(caller, 0) + count
+        return made
+
+
+def profile(command, stdin_path, name):
+    out = os.path.join(WORK, f"callgrind.{name}")
+    with open(stdin_path, "rb") as stdin:
+        run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + command,
+            stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return Profile(out)
+
+
+# --- wall time ----------------------------------------------------------------
+
+def median_wall(commands, runs, shell):
+    """Median wall time in seconds of each command, run by hyperfine."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as export:
+        options = ["--warmup", str(max(1, runs // 10)), "--runs", str(runs),
+                   "--style", "none", "--export-json", export.name]
+        if not shell:
+            options.append("-N")
+        run(["hyperfine"] + options + commands,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        results = json.load(open(export.name))["results"]
+    return [result["median"] for result in results]
+
+
+# --- system calls and memory ------------------------------------------------------
+
+def writes_made(command, stdin_path):
+    """The payload of every write call, in order."""
+    with tempfile.NamedTemporaryFile(suffix=".strace") as trace:
+        with open(stdin_path, "rb") as stdin:
+            run(["strace", "-e", "trace=write", "-xx", "-s", "4096", "-o", trace.name] + command,
+                stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return [m.group(1) for m in re.finditer(r'^write\(1, "([^"]*)"', open(trace.name).read(), re.M)]
+
+
+def write_calls(command, stdin_path):
+    with tempfile.NamedTemporaryFile(suffix=".strace") as summary:
+        with open(stdin_path, "rb") as stdin:
+            run(["strace", "-c", "-e", "trace=write", "-o", summary.name] + command,
+                stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for line in open(summary.name):
+            fields = line.split()
+            if fields and fields[-1] == "write":
+                return int(fields[3])
+    return 0
+
+
+def peak_resident_kib(command, stdin_path, runs=5):
+    """Median peak resident size. GNU time forks from a small process of its
+    own; a fork from this Python process would count Python's pages too."""
+    sizes = []
+    with tempfile.NamedTemporaryFile(suffix=".time") as report:
+        for _ in range(runs):
+            with open(stdin_path, "rb") as stdin:
+                run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
+                    stdin=stdin, stdout=subprocess.DEVNULL)
+            sizes.append(int(open(report.name).read().split()[-1]))
+    return sorted(sizes)[len(sizes) // 2]
+
+
+def memcheck_allocations(command, stdin_path):
+    with open(stdin_path, "rb") as stdin:
+        result = subprocess.run(["valgrind", "--tool=memcheck"] + command, stdin=stdin,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    match = re.search(r"total heap usage: ([\d,]+) allocs", result.stderr)
+    return int(match.group(1).replace(",", "")) if match else None
+
+
+def machine():
+    model = "unknown CPU"
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            model = line.split(":", 1)[1].strip()
+            break
+    return f"nproc {len(os.sched_getaffinity(0))}, {model}, Linux {os.uname().release}"
+
+
+# --- the table ---------------------------------------------------------------------
+
+def count(n):
+    return f"{n:,.0f}" if n >= 100 else f"{n:,.1f}" if n >= 10 else f"{n:,.2f}"
+
+
+def duration(seconds):
+    if seconds >= 1e-3:
+        return f"{seconds * 1e3:.2f} ms"
+    if seconds >= 1e-6:
+        return f"{seconds * 1e6:.2f} µs"
+    return f"{seconds * 1e9:.0f} ns"
+
+
+def ratio(value, floor):
+    return f"{value / floor:.2f}×" if floor else ""
+
+
+def verdict(met, goal):
+    return f"{goal}: {'met' if met else '**missed**'}"
+
+
+def programs():
+    """The one-shot commands and the piped sessions: label, command, standard input."""
+    session, bc_session, bc_one_shot, short = write_inputs()
+    one_shot = [
+        ("quorvane 1Ah /b", [QUORVANE, ONE_SHOT_NUMBER, "/b"], os.devnull),
+        ("quorvane, dynamically linked", [QUORVANE_DYNAMIC, ONE_SHOT_NUMBER, "/b"], os.devnull),
+        ("floor", [FLOOR, ONE_SHOT_NUMBER], os.devnull),
+        ("/bin/true", ["/bin/true"], os.devnull),
+        ("printf '%X\\n' 26", [shutil.which("printf") or "/usr/bin/printf", "%X\\n", "26"], os.devnull),
+        ("bc, obase=2", ["bc", "-q", bc_one_shot], os.devnull),
+        ("python3 -c", ["python3", "-c", "print(f'{0x1A:b}')"], os.devnull),
+    ]
+    piped = [
+        ("quorvane /d/h/b", [QUORVANE, "/d/h/b"], session),
+        ("floor", [FLOOR], session),
+        ("bc, hexadecimal and binary", ["bc", "-q"], bc_session),
+    ]
+    return one_shot, piped, short
+
+
+def one_shot_rows(one_shot, runs):
+    log("one-shot: instructions (callgrind), wall time (hyperfine), writes (strace)")
+    instructions = [profile(c, s, f"one-shot.{i}").total for i, (_, c, s) in enumerate(one_shot)]
+    wall = median_wall([shlex.join(c) for _, c, _ in one_shot], runs, shell=False)
+    floor_instructions, floor_wall = instructions[2], wall[2]
+    rows = []
+    for i, (label, _, _) in enumerate(one_shot):
+        goal = verdict(instructions[0] <= 1.15 * floor_instructions, "≤ 1.15× floor") if i == 0 else ""
+        rows.append(("one-shot, instructions" if i == 0 else "", label, count(instructions[i]),
+                     ratio(instructions[i], floor_instructions), goal))
+    for i, (label, _, _) in enumerate(one_shot):
+        rows.append(("one-shot, median wall time" if i == 0 else "", label, duration(wall[i]),
+                     ratio(wall[i], floor_wall), ""))
+    writes = [len(writes_made(c, s)) for _, c, s in one_shot[:3]]
+    rows.append(("one-shot, write calls", "quorvane / dynamically linked / floor",
+                 " / ".join(str(n) for n in writes), "",
+                 verdict(writes == [3, 3, 3], "3, each one whole text, as the floor writes them")))
+    return rows
+
+
+def session_rows(piped, runs):
+    log("piped session: instructions (callgrind), wall time (hyperfine), writes (strace)")
+    profiles = [profile(c, s, f"session.{i}") for i, (_, c, s) in enumerate(piped)]
+    instructions = [p.total / CONVERSIONS for p in profiles]
+    wall = [w / CONVERSIONS for w in median_wall(
+        [f"cat {shlex.quote(s)} | {shlex.join(c)}" for _, c, s in piped], runs, shell=True)]
+    writes = [write_calls(c, s) / CONVERSIONS for _, c, s in piped]
+    rows = []
+    for i, (label, _, _) in enumerate(piped):
+        goal = verdict(instructions[0] <= 1.5 * instructions[1], "≤ 1.5× floor") if i == 0 else ""
+        rows.append((f"piped session of {CONVERSIONS:,}, instructions per conversion" if i == 0 else "",
+                     label, count(instructions[i]), ratio(instructions[i], instructions[1]), goal))
+    for i, (label, _, _) in enumerate(piped):
+        rows.append(("piped session, median wall time per conversion" if i == 0 else "", label,
+                     duration(wall[i]), ratio(wall[i], wall[1]), ""))
+    for i, (label, _, _) in enumerate(piped):
+        goal = verdict(writes[0] == 8, "8, one per text") if i == 0 else ""
+        rows.append(("piped session, write calls per conversion" if i == 0 else "", label,
+                     count(writes[i]), "", goal))
+    return rows, profiles[0], profiles[1]
+
+
+def memory_rows(one_shot, piped, quorvane_profile, floor_profile):
+    log("memory: peak resident size (GNU time), heap allocations (callgrind, memcheck)")
+    measured = [(label, peak_resident_kib(c, s)) for label, c, s in (one_shot[0], piped[0], one_shot[2], one_shot[3])]
+    true_kib = measured[-1][1]
+    rows = []
+    for i, (label, kib) in enumerate(measured):
+        goal = verdict(max(measured[0][1], measured[1][1]) <= true_kib, "≤ /bin/true") if i == 0 else ""
+        rows.append(("peak resident size" if i == 0 else "", label, f"{kib:,} KiB", "", goal))
+
+    # Both static programs start through the same C library, so whatever the
+    # session allocates beyond the floor is the program's own.
+    static_allocations = sum(quorvane_profile.allocations().values())
+    floor_allocations = sum(floor_profile.allocations().values())
+    own = static_allocations - floor_allocations
+    rows.append(("heap allocations", "quorvane /d/h/b: the program's own (callgrind, beyond the floor's)",
+                 str(own), "", verdict(own == 0, "none")))
+    rows.append(("", "quorvane / floor, session: the static C library's start-up (callgrind)",
+                 f"{static_allocations} / {floor_allocations}", "", ""))
+    _, session_command, session_input = piped[0]
+    dynamic = memcheck_allocations([QUORVANE_DYNAMIC] + session_command[1:], session_input)
+    empty = memcheck_allocations([EMPTY_DYNAMIC], os.devnull)
+    rows.append(("", "quorvane dynamically linked, session / empty C program (memcheck)",
+                 f"{dynamic} / {empty}", "", ""))
+    return rows
+
+
+def com_rows():
+    found = sorted(glob.glob(os.path.join(BUILD, "**", "QUORVANE.COM"), recursive=True))
+    if not found:
+        return [("QUORVANE.COM", "size", "not built", "", "")]
+    size = os.path.getsize(found[0])
+    return [("QUORVANE.COM", "size", f"{size:,} bytes", "", verdict(size < 4096, "< 4 KiB"))]
+
+
+def per_call_rows(quorvane_profile):
+    rows = []
+    for name in ("parseNumber", "formatNumber", "writeString", "readLine", "readKeyEcho"):
+        per_call, calls = quorvane_profile.per_call(f"quorvane::{name}(")
+        if per_call is not None:
+            rows.append(("instructions per call, in the session" if not rows else "",
+                         f"{name} ({calls:,} calls)", count(per_call), "", ""))
+    return rows
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--quick", action="store_true", help="fewer timing runs")
+    arguments = parser.parse_args()
+    one_shot_runs, session_runs = (100, 3) if arguments.quick else (1000, 10)
+
+    ensure_tools()
+    build()
+    one_shot, piped, short = programs()
+    check_floor_matches(piped[0][2], short)
+
+    rows = one_shot_rows(one_shot, one_shot_runs)
+    piped_rows, quorvane_profile, floor_profile = session_rows(piped, session_runs)
+    rows += piped_rows
+    rows += memory_rows(one_shot, piped, quorvane_profile, floor_profile)
+    rows += com_rows()
+    rows += per_call_rows(quorvane_profile)
+
+    print(f"Machine: {machine()}")
+    print()
+    header = ("measure", "program", "value", "× floor", "goal")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join(["---"] * len(header)) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+if __name__ == "__main__":
+    main()
