@@ -115,7 +115,7 @@ def check_floor_matches(session, short):
     for quorvane, floor, stdin in pairs:
         if output_of(quorvane, stdin) != output_of(floor, stdin):
             sys.exit(f"the floor's output differs from {shlex.join(quorvane)} < {stdin}")
-    # Write by write, on the short runs: the long one is compared by its count.
+    # Write by write on the short runs; the long one is judged by its count.
     for quorvane, floor, stdin in pairs[:2]:
         if writes_made(quorvane, stdin) != writes_made(floor, stdin):
             sys.exit(f"the floor's writes differ from {shlex.join(quorvane)} < {stdin}")
