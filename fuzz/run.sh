@@ -13,11 +13,11 @@ cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++
 cmake --build "$build" -j "$(nproc)"
 
 # The longest input worth trying for each: a number text, 40 requests, a whole
-# command tail, a command line with a conversation.
-declare -A maxLength=([parse]=64 [format]=200 [cmdline]=160 [session]=1024)
+# command tail, a command line with a conversation, a few lines of keys.
+declare -A maxLength=([parse]=64 [format]=200 [cmdline]=160 [session]=1024 [terminal]=512)
 
 work=$(mktemp -d)
-for name in parse format cmdline session; do
+for name in parse format cmdline session terminal; do
     corpus=$work/$name
     cp -r "fuzz/corpus/$name" "$corpus"
     seeds=$(ls "$corpus" | wc -l)

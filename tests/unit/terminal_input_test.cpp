@@ -59,6 +59,11 @@ TEST(TerminalLine, Table)
         {"12345678901234567" "89\r", "12345678901234567", "12345678901234567\a\a\r"},
         {"1234567890123456" "\xc3\xa9\r", "1234567890123456", "1234567890123456\a\r"},
         {"1\xc3\xa9\x7f\r", "1", "1\xc3\xa9\b \b\r"},
+        // A byte that only continues a character, with none to continue, is no
+        // key: were it taken, Backspace would erase it with the character before.
+        {"1\x80\r", "1", "1\r"},
+        {"\xc3\x98\x80\b\r", "", "\xc3\x98\b \b\r"},
+        {"5\xa3\x7f" "6\r", "6", "5\b \b6\r"},
     };
     for (const LineCase& c : cases) {
         ScriptedKeys keys(c.keys);
@@ -85,6 +90,7 @@ TEST(TerminalKey, Table)
         {"\x1b[A", std::string(1, '\0'), ""},
         {"\x1bOQ", std::string(1, '\0'), ""},
         {"\x1b~", "\x1b", ""},
+        {"\xa3", "\xa3", ""},
         {"\x04", "$", ""},
         {"", "$", ""},
     };

@@ -83,7 +83,9 @@ Key readKey(KeyPort& port)
     uint8_t lead = static_cast<uint8_t>(byte);
     if (lead == escape)
         return readEscapeSequence(port);
-    if (lead < 0x20 || lead == deleteKey)
+    // A continuation byte with no character to continue is ignored as control
+    // keys are: taken, it would make Backspace erase the character before it too.
+    if (lead < 0x20 || lead == deleteKey || isContinuationByte(lead))
         return {Key::Kind::Control, 1, {static_cast<char>(lead)}};
     return readCharacter(port, lead);
 }
