@@ -4,10 +4,10 @@ namespace quorvane {
 
 uint16_t stringLength(const char* s)
 {
-    uint16_t length = 0;
-    while (s[length] != '\0')
-        ++length;
-    return length;
+    const char* end = s;
+    while (*end != '\0')
+        ++end;
+    return static_cast<uint16_t>(end - s);
 }
 
 char upcase(char c)
@@ -16,16 +16,17 @@ char upcase(char c)
 }
 
 // Copies backwards when the source lies below the destination, so that an
-// overlapping copy never reads a byte it has already overwritten.
+// overlapping copy never reads a byte it has already overwritten. Forwards,
+// the NUL itself ends the copy and the text need not be measured first.
 void copyString(char* destination, const char* source)
 {
-    uint16_t count = stringLength(source) + 1;
     if (source < destination) {
+        uint16_t count = stringLength(source) + 1;
         while (count-- > 0)
             destination[count] = source[count];
-    } else {
-        for (uint16_t i = 0; i < count; ++i)
-            destination[i] = source[i];
+        return;
+    }
+    while ((*destination++ = *source++) != '\0') {
     }
 }
 

@@ -23,6 +23,31 @@ char suffixFor(uint8_t radix)
     }
 }
 
+// Writes the digits leftwards from position and gives the first one. With
+// the radix known at compile time, the divisions become shifts and
+// multiplications.
+template <uint16_t radix>
+char* writeDigits(char* position, uint16_t value)
+{
+    do {
+        *--position = DigitTable[value % radix];
+        value = static_cast<uint16_t>(value / radix);
+    } while (value != 0);
+    return position;
+}
+
+char* writeDigitsInRadix(char* position, uint16_t value, uint8_t radix)
+{
+    switch (radix) {
+    case 2:
+        return writeDigits<2>(position, value);
+    case 16:
+        return writeDigits<16>(position, value);
+    default:
+        return writeDigits<10>(position, value);
+    }
+}
+
 }  // namespace
 
 void formatNumber(uint16_t value, uint8_t radix, uint8_t width, char pad, char* destination)
@@ -30,24 +55,16 @@ void formatNumber(uint16_t value, uint8_t radix, uint8_t width, char pad, char* 
     if (radix != 2 && radix != 10 && radix != 16)
         return;
 
-    char* position = FormatScratch + maxFormatWidth;
-    position[0] = suffixFor(radix);
-    position[1] = '\0';
+    char* digitsEnd = FormatScratch + maxFormatWidth;
+    digitsEnd[0] = suffixFor(radix);
+    digitsEnd[1] = '\0';
 
-    for (;;) {
-        if (width > 0)
-            --width;
-        if (value < radix) {
-            *--position = DigitTable[value];
-            break;
-        }
-        *--position = DigitTable[value % radix];
-        value = static_cast<uint16_t>(value / radix);
-    }
-    while (width > 0 && position > FormatScratch) {
+    char* position = writeDigitsInRadix(digitsEnd, value, radix);
+    // Pad characters fill what the digits leave of the width, never more
+    // than the scratch area holds.
+    char* padStart = width > maxFormatWidth ? FormatScratch : digitsEnd - width;
+    while (position > padStart)
         *--position = pad;
-        --width;
-    }
     copyString(destination, position);
 }
 

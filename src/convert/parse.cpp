@@ -25,24 +25,18 @@ int hexDigitValue(char c)
     return -1;
 }
 
-// True when the text's last character, upper-cased, is the suffix; digitCount
-// then holds the number of characters in front of it.
-bool endsWithSuffix(const char* text, char suffix, uint16_t& digitCount)
+bool endsWithSuffix(const char* text, uint16_t length, char suffix)
 {
-    uint16_t length = stringLength(text);
-    if (length == 0 || upcase(text[length - 1]) != suffix)
-        return false;
-    digitCount = length - 1;
-    return true;
+    return length > 0 && upcase(text[length - 1]) == suffix;
 }
 
-}  // namespace
-
-ParseResult parseBinary(const char* text, uint16_t& value)
+// The parsers proper take the text's length, so that parseNumber measures
+// the text once for all three.
+ParseResult readBinary(const char* text, uint16_t length, uint16_t& value)
 {
-    uint16_t digitCount;
-    if (!endsWithSuffix(text, 'B', digitCount))
+    if (!endsWithSuffix(text, length, 'B'))
         return ParseResult::NotThisForm;
+    uint16_t digitCount = length - 1;
     if (digitCount == 0 || digitCount > maxBinaryDigits)
         return ParseResult::Malformed;
 
@@ -58,11 +52,11 @@ ParseResult parseBinary(const char* text, uint16_t& value)
     return ParseResult::Parsed;
 }
 
-ParseResult parseHex(const char* text, uint16_t& value)
+ParseResult readHex(const char* text, uint16_t length, uint16_t& value)
 {
-    uint16_t digitCount;
-    if (!endsWithSuffix(text, 'H', digitCount))
+    if (!endsWithSuffix(text, length, 'H'))
         return ParseResult::NotThisForm;
+    uint16_t digitCount = length - 1;
     if (digitCount == 0 || digitCount > maxHexDigits)
         return ParseResult::Malformed;
 
@@ -80,9 +74,8 @@ ParseResult parseHex(const char* text, uint16_t& value)
 
 // Place values stay exact: once the next one would pass 65535, every further
 // digit to the left can only be a leading zero.
-ParseResult parseDecimal(const char* text, uint16_t& value)
+ParseResult readDecimal(const char* text, uint16_t length, uint16_t& value)
 {
-    uint16_t length = stringLength(text);
     if (length == 0 || !isDecimalDigit(text[length - 1]))
         return ParseResult::NotThisForm;
 
@@ -113,14 +106,32 @@ ParseResult parseDecimal(const char* text, uint16_t& value)
     return ParseResult::Parsed;
 }
 
+}  // namespace
+
+ParseResult parseBinary(const char* text, uint16_t& value)
+{
+    return readBinary(text, stringLength(text), value);
+}
+
+ParseResult parseHex(const char* text, uint16_t& value)
+{
+    return readHex(text, stringLength(text), value);
+}
+
+ParseResult parseDecimal(const char* text, uint16_t& value)
+{
+    return readDecimal(text, stringLength(text), value);
+}
+
 bool parseNumber(const char* text, uint16_t& value)
 {
+    uint16_t length = stringLength(text);
     value = 0;
-    ParseResult result = parseBinary(text, value);
+    ParseResult result = readBinary(text, length, value);
     if (result == ParseResult::NotThisForm)
-        result = parseHex(text, value);
+        result = readHex(text, length, value);
     if (result == ParseResult::NotThisForm)
-        result = parseDecimal(text, value);
+        result = readDecimal(text, length, value);
     if (result == ParseResult::Parsed)
         return true;
     value = 0;
