@@ -40,13 +40,15 @@ INSTRUCTIONS = (
 )
 # The banner's second line is whatever notice the developers chose.
 BANNER = rb"\r\nWelcome to the Quorvane\r\n[^\r\n]+"
+INVALID_NUMBER = b"\r\nInvalid number."
+REPEAT_QUESTION = b"\r\nTry another (Y/N) ? "
 CONVERSATION = [
     re.escape(b"\r\nEnter a number: "),
     re.escape(b"\r\nThe number in decimal is: ") + rb"(?:0|[1-9][0-9]{0,4})",
     re.escape(b"\r\nThe number in hexadecimal is: ") + rb"(?:0|[1-9A-F][0-9A-F]{0,3})H",
     re.escape(b"\r\nThe number in binary is: ") + rb"(?:0|1[01]{0,15})B",
-    re.escape(b"\r\nInvalid number."),
-    re.escape(b"\r\nTry another (Y/N) ? "),
+    re.escape(INVALID_NUMBER),
+    re.escape(REPEAT_QUESTION),
     re.escape(b"\r\nInvalid choice."),
 ]
 # Everything a run may write, in the order it can come.
@@ -135,20 +137,27 @@ def check_hostile_input(program, checks, **_):
         ("bytes above 7Fh", bytes(range(128, 256)) * 64),
         ("64 KiB of line ends", b"\r\n" * (1 << 15)),
     ]
-    # Huge lines, at the prompt: at the question each byte would be an answer.
-    huge = [
-        ("a megabyte of NULs", b"\0" * (1 << 20)),
-        ("a 16 MiB line of digits", b"1" * (1 << 24) + b"\nN\n"),
-        ("a long line ending at the end of input", b"7" * 100_000),
-    ]
     runs = [(arguments, name, stdin) for arguments in ([], ["/h"], ["1Ah"]) for name, stdin in junk]
-    runs += [([], name, stdin) for name, stdin in huge]
     for arguments, name, stdin in runs:
         label = f"{name} {' '.join(arguments)}".strip()
         result = run(program, arguments, stdin)
         checks.expect(label, result.returncode in (0, 1), code_of(result))
         checks.expect(label, PROGRAM_OUTPUT.fullmatch(result.stdout) is not None,
                       "output holds more than the program's texts")
+
+    # A huge line at the prompt is one invalid number, never a piece of itself
+    # converted. (At the question each of its bytes would be an answer.)
+    huge = [
+        ("a megabyte of NULs", b"\0" * (1 << 20)),
+        ("a 16 MiB line of digits", b"1" * (1 << 24) + b"\nN\n"),
+        ("a long line ending at the end of input", b"7" * 100_000),
+        ("a valid number, then a megabyte of zeros", b"1" + b"0" * (1 << 20) + b"\r\n"),
+    ]
+    expected = run(program).stdout + INVALID_NUMBER + REPEAT_QUESTION
+    for name, stdin in huge:
+        result = run(program, [], stdin)
+        checks.expect(name, result.returncode == 1, code_of(result))
+        checks.expect(name, result.stdout == expected, repr(result.stdout[-80:]))
 
     # An endless source: the answers N and n come soon enough at random.
     with open("/dev/urandom", "rb") as endless:
