@@ -372,10 +372,11 @@ def memory_rows(one_shot, piped, quorvane_profile, floor_profile):
 
 
 def com_rows():
-    found = sorted(glob.glob(os.path.join(BUILD, "**", "QUORVANE.COM"), recursive=True))
-    if not found:
+    # The build's own image, not a leftover of another build folder below it.
+    image = os.path.join(BUILD, "dos", "QUORVANE.COM")
+    if not os.path.exists(image):
         return [("QUORVANE.COM", "size", "not built", "", "")]
-    size = os.path.getsize(found[0])
+    size = os.path.getsize(image)
     return [("QUORVANE.COM", "size", f"{size:,} bytes", "", verdict(size < 4096, "< 4 KiB"))]
 
 
