@@ -181,8 +181,8 @@ def dos_case(run):
             line = reads.line()
             if line is None:
                 raise Skip("input ends before the run's final N")
-            if len(line) >= LINE_LIMIT or 0 in line:
-                raise Skip("a line over 17 characters or holding a NUL")
+            if len(line) >= LINE_LIMIT:
+                raise Skip("a line over 17 characters")
             if any(byte in LINE_CONTROL_BYTES for byte in line):
                 raise Skip("a line holding a key DOS line editing acts on")
             dos_input += line + b"\r"

@@ -1,6 +1,7 @@
 // The console under MS-DOS: each service is one call of interrupt 21h.
 // DOS does the echo, the line editing and the break key itself, and its
-// calls report nothing the program acts on, so every read gives Read.
+// calls report nothing the program acts on; a read is Read, but for a line
+// holding a NUL, which is Unusable.
 #include "console/console.h"
 
 namespace quorvane {
@@ -43,6 +44,10 @@ InputResult readLine(char* destination, uint8_t limit)
     // the destination.
     uint8_t count = InputBuffer.count < limit ? InputBuffer.count : static_cast<uint8_t>(limit - 1);
     InputBuffer.text[count] = '\0';
+    // A NUL among the bytes taken (redirected input can hold one) would end
+    // the text early and leave a piece of the line to convert.
+    if (stringLength(InputBuffer.text) != count)
+        return InputResult::Unusable;
     copyString(destination, InputBuffer.text);
     return InputResult::Read;
 }
