@@ -10,9 +10,9 @@ uint16_t stringLength(const char* s);
 char upcase(char c);
 void copyString(char* destination, const char* source);
 
-// How a console read came out. DOS never reports anything but Read; a host
-// console reports the end of its input, and a streamed line that cannot be
-// taken whole (too long for the limit, or holding a NUL byte).
+// How a console read came out. Unusable: a line that cannot be taken whole
+// (too long for the limit, or holding a NUL byte). Ended: the input has run
+// out, which only a host console reports; DOS input never ends.
 enum class InputResult : uint8_t { Read, Unusable, Ended };
 
 // Console services: one implementation per platform, chosen by what is linked.
