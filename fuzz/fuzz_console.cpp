@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "check.h"
-#include "console/posix/stream_input.h"
+#include "console/host/stream_input.h"
 
 namespace quorvane::fuzz {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "check.h"
-#include "console/posix/terminal_input.h"
+#include "console/host/terminal_input.h"
 
 using namespace quorvane;
 

@@ -8,7 +8,7 @@
 #include "cmdline/posix/argv_tail.h"
 #include "cmdline/tail.h"
 #include "console/console.h"
-#include "console/posix/stream_input.h"
+#include "console/host/stream_input.h"
 #include "driver/driver.h"
 
 namespace quorvane::test {

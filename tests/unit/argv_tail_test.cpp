@@ -3,20 +3,33 @@
 #include <string>
 #include <vector>
 
+#include "cmdline/host/tail_builder.h"
 #include "cmdline/posix/argv_tail.h"
 
 namespace quorvane {
 namespace {
 
 // The tail's text, or "malformed" when no CR follows its counted text.
+std::string textOf(const uint8_t (&tail)[commandTailSize])
+{
+    if (tail[1 + tail[0]] != '\r')
+        return "malformed";
+    return std::string(reinterpret_cast<const char*>(tail + 1), tail[0]);
+}
+
 std::string tailFor(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "quorvane");
     uint8_t tail[commandTailSize];
     buildCommandTail(static_cast<int>(arguments.size()), arguments.data(), tail);
-    if (tail[1 + tail[0]] != '\r')
-        return "malformed";
-    return std::string(reinterpret_cast<char*>(tail + 1), tail[0]);
+    return textOf(tail);
+}
+
+std::string tailForText(const std::string& text)
+{
+    uint8_t tail[commandTailSize];
+    buildCommandTailFromText(text.c_str(), tail);
+    return textOf(tail);
 }
 
 TEST(BuildCommandTail, JoinsArgumentsAsADosShellPassesThem)
@@ -36,6 +49,17 @@ TEST(BuildCommandTail, RefusesWhatNoTailCanHold)
     EXPECT_EQ(tailFor({"/h", "12\r/x"}), "malformed");
     std::vector<const char*> many(200, "1");
     EXPECT_EQ(tailFor(many), "malformed");
+}
+
+TEST(BuildCommandTailFromText, TakesTheTextAsItStandsUpToWhatATailHolds)
+{
+    std::string longest(126, '1');
+    EXPECT_EQ(tailForText(""), "");
+    EXPECT_EQ(tailForText(" 1Ah /b"), " 1Ah /b");
+    EXPECT_EQ(tailForText("/d\t\"x y\""), "/d\t\"x y\"");
+    EXPECT_EQ(tailForText(longest), longest);
+    EXPECT_EQ(tailForText(longest + "1"), "malformed");
+    EXPECT_EQ(tailForText(" 12\r/x"), "malformed");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/stream_input.h"
+#include "console/host/stream_input.h"
 
 namespace quorvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/posix/terminal_input.h"
+#include "console/host/terminal_input.h"
 
 namespace quorvane {
 namespace {

@@ -9,9 +9,7 @@ namespace quorvane {
 
 // Turns an argument vector into the command tail a DOS shell would pass:
 // nothing without arguments, else a blank and the arguments joined by single
-// blanks, then CR. A command line that no DOS tail can hold (too long, or a CR
-// inside an argument, which would end the tail early) becomes a malformed
-// tail, so that it is refused as a whole rather than cut short.
+// blanks, then CR; what no tail can hold becomes a malformed tail.
 void buildCommandTail(int argc, const char* const* argv, uint8_t (&tail)[commandTailSize]);
 
 }  // namespace quorvane

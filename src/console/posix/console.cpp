@@ -8,9 +8,9 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "console/posix/stream_input.h"
+#include "console/host/stream_input.h"
 #include "console/posix/terminal.h"
-#include "console/posix/terminal_input.h"
+#include "console/host/terminal_input.h"
 
 namespace quorvane {
 

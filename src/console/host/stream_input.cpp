@@ -1,4 +1,4 @@
-#include "console/posix/stream_input.h"
+#include "console/host/stream_input.h"
 
 namespace quorvane {
 

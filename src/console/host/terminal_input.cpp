@@ -1,4 +1,4 @@
-#include "console/posix/terminal_input.h"
+#include "console/host/terminal_input.h"
 
 namespace quorvane {
 
