@@ -93,7 +93,7 @@ foreach(source
     quorvane_dos_object(${source} dosObjects)
 endforeach()
 # The compiler must not turn these loops into calls to themselves.
-quorvane_dos_object(${dosSources}/driver/dos/runtime.cpp dosObjects
+quorvane_dos_object(${dosSources}/driver/freestanding/runtime.cpp dosObjects
     -fno-tree-loop-distribute-patterns)
 
 set(dosLinkerScript ${dosSources}/driver/dos/com.ld)

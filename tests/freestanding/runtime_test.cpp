@@ -1,15 +1,15 @@
-// The DOS program's own block copies and clears, built for the host under
-// names of their own so that they can be tried beside the C library's.
+// The freestanding programs' own block copies and clears, built for the
+// host under names of their own so that they can be tried beside the C library's.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <string>
 
 extern "C" {
-void* dos_memcpy(void* destination, const void* source, size_t count);
-void* dos_memmove(void* destination, const void* source, size_t count);
-void* dos_memset(void* destination, int value, size_t count);
-int dos_memcmp(const void* left, const void* right, size_t count);
+void* freestanding_memcpy(void* destination, const void* source, size_t count);
+void* freestanding_memmove(void* destination, const void* source, size_t count);
+void* freestanding_memset(void* destination, int value, size_t count);
+int freestanding_memcmp(const void* left, const void* right, size_t count);
 }
 
 namespace {
@@ -34,7 +34,7 @@ TEST(DosRuntime, MemmoveCopiesOverlappingBlocksWhole)
 {
     for (const MoveCase& c : moveCases) {
         char buffer[] = "abcdefghij";
-        EXPECT_EQ(dos_memmove(buffer + c.to, buffer + c.from, c.count), buffer + c.to);
+        EXPECT_EQ(freestanding_memmove(buffer + c.to, buffer + c.from, c.count), buffer + c.to);
         EXPECT_STREQ(buffer, c.expected) << "from " << c.from << " to " << c.to;
     }
 }
@@ -42,14 +42,14 @@ TEST(DosRuntime, MemmoveCopiesOverlappingBlocksWhole)
 TEST(DosRuntime, MemcpyCopiesExactlyCountBytes)
 {
     char destination[] = "..........";
-    EXPECT_EQ(dos_memcpy(destination + 2, "wxyz", 3), destination + 2);
+    EXPECT_EQ(freestanding_memcpy(destination + 2, "wxyz", 3), destination + 2);
     EXPECT_STREQ(destination, "..wxy.....");
 }
 
 TEST(DosRuntime, MemsetStoresTheLowByteOfTheValue)
 {
     unsigned char buffer[6] = {1, 1, 1, 1, 1, 1};
-    EXPECT_EQ(dos_memset(buffer + 1, 0x1A5, 4), buffer + 1);
+    EXPECT_EQ(freestanding_memset(buffer + 1, 0x1A5, 4), buffer + 1);
     const unsigned char expected[6] = {1, 0xA5, 0xA5, 0xA5, 0xA5, 1};
     EXPECT_EQ(std::string(buffer, buffer + 6), std::string(expected, expected + 6));
 }
@@ -80,7 +80,7 @@ int sign(int value)
 TEST(DosRuntime, MemcmpOrdersByUnsignedBytes)
 {
     for (const CompareCase& c : compareCases)
-        EXPECT_EQ(sign(dos_memcmp(c.left, c.right, c.count)), c.sign)
+        EXPECT_EQ(sign(freestanding_memcmp(c.left, c.right, c.count)), c.sign)
             << c.left << " against " << c.right << " over " << c.count;
 }
 

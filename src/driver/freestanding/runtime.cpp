@@ -1,5 +1,6 @@
 // The few C library functions the compiler may call on its own for block
-// copies and clears, even in freestanding code. This file must be compiled
+// copies and clears, even in freestanding code, for the programs that have
+// no C library (DOS and Windows). This file must be compiled
 // with -fno-tree-loop-distribute-patterns, or these loops would be turned
 // into calls to the very functions they implement.
 #include <stddef.h>
