@@ -66,8 +66,13 @@ TEST(InterpretParameters, Table)
         {" /h /q", showHex | all, false, true},
         {" " + std::string(17, '0'), numberGiven | all, true, false},
         {" " + std::string(18, '0'), all, false, true},
+        // Switches typed straight after the program's name on DOS, with no
+        // leading blank: the walk's budget takes 62 of them, not 63. With the
+        // blank a tail built from arguments has, 63 no longer fit in a tail.
         {slashD(62), showDecimal, true, false},
         {slashD(63), all, false, true},
+        {" " + slashD(62), showDecimal, true, false},
+        {" " + slashD(63), all, false, true},
     };
     for (const ParameterCase& c : cases) {
         Interpretation got = interpret(c.tail);

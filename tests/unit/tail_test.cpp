@@ -112,23 +112,27 @@ TEST(SplitCommandTail, RefusesTextLongerThanADosTail)
     EXPECT_FALSE(split(tail(std::string(200, ' '))));
 }
 
-// The budget lets the tokens be walked once: at most 188 bytes.
-TEST(NextToken, ScanBudget)
+// Typed straight after the program's name on DOS (QUORVANE.COM/d/d...), the
+// tail has no leading blank, so 63 switches fit in its 126 characters. The
+// walk may take 188 bytes: 62 switches leave 3 of the budget, and the 63rd
+// switch needs the last byte, which fails and empties the budget.
+TEST(NextToken, ScanBudgetOfATailWithoutLeadingBlank)
 {
-    for (int count : {62, 63}) {
-        ASSERT_TRUE(split(tail(repeat("/d", count))));
+    const struct {
+        int switches;
+        int walked;
+        uint8_t budgetLeft;
+    } cases[] = {{62, 62, 3}, {63, 62, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(split(tail(repeat("/d", c.switches))));
         const uint8_t* p = TokenArea;
         int walked = 0;
-        while (walked < count && nextToken(p))
+        while (walked < c.switches && nextToken(p))
             ++walked;
-        if (count == 62) {
-            EXPECT_EQ(walked, 62);
-            EXPECT_EQ(scanBudget, 3);
-        } else {
-            EXPECT_EQ(walked, 62);
-            EXPECT_EQ(scanBudget, 0);
-            EXPECT_FALSE(nextToken(p));
-        }
+        EXPECT_EQ(walked, c.walked) << c.switches << " switches";
+        EXPECT_EQ(scanBudget, c.budgetLeft) << c.switches << " switches";
+        const uint8_t* again = TokenArea;
+        EXPECT_FALSE(nextToken(again)) << "the tokens can be walked once only";
     }
 }
 
