@@ -8,6 +8,7 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
@@ -29,7 +30,7 @@ class Terminal:
     """A pseudo-terminal with a command running on it, as in a terminal
     window: the command leads its own session and is the foreground."""
 
-    def __init__(self, argv):
+    def __init__(self, argv, cwd=None):
         self.master, self.slave = os.openpty()
         self.user_settings = self.stty()
         self.process = subprocess.Popen(
@@ -39,6 +40,7 @@ class Terminal:
             stderr=self.slave,
             start_new_session=True,
             preexec_fn=self._take_terminal,
+            cwd=cwd,
         )
         self.seen = b""
 
@@ -239,7 +241,11 @@ class Suspending(unittest.TestCase):
     """Ctrl-Z and fg from a real interactive shell with job control."""
 
     def test_ctrl_z_then_fg_goes_on_reading(self):
-        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
+        # The shell saves the settings in a folder of this run's own, so that
+        # checks running side by side never share a file.
+        folder = tempfile.TemporaryDirectory(prefix="quorvane-terminal-")
+        self.addCleanup(folder.cleanup)
+        shell = Terminal(["bash", "--norc", "--noprofile", "-i"], cwd=folder.name)
         self.addCleanup(shell.close)
         ready = b"READY> "
         shell.send(b"PS1='READY> '; stty -g > settings.before\r")
@@ -259,18 +265,16 @@ class Suspending(unittest.TestCase):
         shell.read_until(ready)
         shell.send(b"stty -g > settings.after; exit\r")
         shell.wait()
-        with open("settings.before", "rb") as f:
-            before = f.read()
-        for name in ("settings.suspended", "settings.after"):
-            with open(name, "rb") as f:
-                self.assertEqual(f.read(), before, name)
+        settings = {}
         for name in ("settings.before", "settings.suspended", "settings.after"):
-            os.remove(name)
+            with open(os.path.join(folder.name, name), "rb") as f:
+                settings[name] = f.read()
+        for name in ("settings.suspended", "settings.after"):
+            self.assertEqual(settings[name], settings["settings.before"], name)
 
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    os.chdir(os.environ.get("TMPDIR", "/tmp"))
     result = unittest.main(exit=False, verbosity=1).result
     failed = len({test.id() for test, _ in result.failures + result.errors})
     print(f"{result.testsRun - failed} passed, {failed} failed")
