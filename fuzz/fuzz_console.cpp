@@ -1,21 +1,17 @@
 #include "fuzz_console.h"
 
-#include <algorithm>
-#include <cstring>
 #include <optional>
 
 #include "check.h"
 #include "console/host/stream_input.h"
+#include "support/chunked_input.h"
 
 namespace quorvane::fuzz {
 
 namespace {
 
 struct Input {
-    const uint8_t* bytes = nullptr;
-    size_t size = 0;
-    size_t position = 0;
-    size_t chunkSize = 0;
+    test::ChunkedInput source;
     bool ended = false;
     size_t reads = 0;
 };
@@ -24,23 +20,12 @@ Input input;
 std::optional<StreamInput> stream;
 std::vector<ConsoleEvent> events;
 
-long readInput(void*, uint8_t* buffer, size_t size)
-{
-    size_t count = std::min(size, input.size - input.position);
-    if (input.chunkSize > 0)
-        count = std::min(count, input.chunkSize);
-    if (count > 0)
-        std::memcpy(buffer, input.bytes + input.position, count);
-    input.position += count;
-    return static_cast<long>(count);
-}
-
 // Every read that does not end the input takes at least one byte, so a run
 // makes at most one read more than its input has bytes.
 void beforeRead()
 {
     FUZZ_CHECK(!input.ended);
-    FUZZ_CHECK(++input.reads <= input.size + 1);
+    FUZZ_CHECK(++input.reads <= input.source.size + 1);
 }
 
 void afterRead(InputResult result)
@@ -52,8 +37,8 @@ void afterRead(InputResult result)
 
 void startConsole(const uint8_t* bytes, size_t size, size_t chunkSize)
 {
-    input = Input{bytes, size, 0, chunkSize, false, 0};
-    stream.emplace(readInput, nullptr);
+    input = Input{test::ChunkedInput{bytes, size, chunkSize}, false, 0};
+    stream.emplace(test::ChunkedInput::read, &input.source);
     events.clear();
 }
 

@@ -1,7 +1,6 @@
 #include "support/scripted_console.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 #include "cmdline/parameters.h"
@@ -10,6 +9,7 @@
 #include "console/console.h"
 #include "console/host/stream_input.h"
 #include "driver/driver.h"
+#include "support/chunked_input.h"
 
 namespace quorvane::test {
 
@@ -17,31 +17,22 @@ namespace {
 
 struct Script {
     std::string input;
-    size_t position = 0;
-    size_t chunkSize = 0;
+    ChunkedInput source;
     std::vector<std::string> writes;
 };
 
 Script script;
 std::unique_ptr<StreamInput> stream;
 
-long readScript(void*, uint8_t* buffer, size_t size)
-{
-    size_t left = script.input.size() - script.position;
-    size_t count = std::min(size, left);
-    if (script.chunkSize > 0)
-        count = std::min(count, script.chunkSize);
-    std::memcpy(buffer, script.input.data() + script.position, count);
-    script.position += count;
-    return static_cast<long>(count);
-}
-
 }  // namespace
 
 void ScriptedConsole::start(std::string_view input, size_t chunkSize)
 {
-    script = Script{std::string(input), 0, chunkSize, {}};
-    stream = std::make_unique<StreamInput>(readScript, nullptr);
+    script.input = input;
+    script.source = ChunkedInput{reinterpret_cast<const uint8_t*>(script.input.data()),
+                                 script.input.size(), chunkSize};
+    script.writes.clear();
+    stream = std::make_unique<StreamInput>(ChunkedInput::read, &script.source);
 }
 
 std::string ScriptedConsole::output()

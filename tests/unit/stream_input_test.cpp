@@ -1,37 +1,26 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/host/stream_input.h"
+#include "support/chunked_input.h"
 
 namespace quorvane {
 namespace {
 
-// Delivers the input in chunks of the given size, as a pipe may.
-struct Chunked {
-    std::string input;
-    size_t chunk;
-    size_t position = 0;
-
-    static long read(void* context, uint8_t* buffer, size_t size)
-    {
-        auto* self = static_cast<Chunked*>(context);
-        size_t count = std::min({size, self->chunk, self->input.size() - self->position});
-        std::memcpy(buffer, self->input.data() + self->position, count);
-        self->position += count;
-        return static_cast<long>(count);
-    }
-};
+// The input in chunks of the given size, as a pipe may deliver it.
+test::ChunkedInput chunked(const std::string& input, size_t chunk)
+{
+    return {reinterpret_cast<const uint8_t*>(input.data()), input.size(), chunk};
+}
 
 // Replays a sequence of reads, 'L' for a line and 'K' for a key, and
 // describes what each gave: the line or key, "!" when unusable, "$" at the end.
 std::vector<std::string> replay(const std::string& input, const std::string& reads, size_t chunk)
 {
-    Chunked source{input, chunk};
-    StreamInput stream(Chunked::read, &source);
+    test::ChunkedInput source = chunked(input, chunk);
+    StreamInput stream(test::ChunkedInput::read, &source);
     std::vector<std::string> got;
     for (char kind : reads) {
         char text[18];
@@ -73,7 +62,7 @@ TEST(StreamInput, Table)
         {std::string("\0", 1), "K", {std::string(1, '\0')}},
     };
     for (const StreamCase& c : cases) {
-        for (size_t chunk : {size_t{1}, size_t{2}, size_t{4096}}) {
+        for (size_t chunk : {size_t{1}, size_t{2}, size_t{0}}) {
             EXPECT_EQ(replay(c.input, c.reads, chunk), c.expected)
                 << ::testing::PrintToString(c.input) << " in chunks of " << chunk;
         }
@@ -82,8 +71,9 @@ TEST(StreamInput, Table)
 
 TEST(StreamInput, LimitZeroReadsNothing)
 {
-    Chunked source{"12\n", 4096};
-    StreamInput stream(Chunked::read, &source);
+    std::string input = "12\n";
+    test::ChunkedInput source = chunked(input, 0);
+    StreamInput stream(test::ChunkedInput::read, &source);
     char text[4] = "abc";
     EXPECT_EQ(stream.readLine(text, 0), InputResult::Read);
     EXPECT_STREQ(text, "abc");
@@ -92,8 +82,9 @@ TEST(StreamInput, LimitZeroReadsNothing)
 
 TEST(StreamInput, SmallLimitCountsTheEnter)
 {
-    Chunked source{"12\n123\n", 4096};
-    StreamInput stream(Chunked::read, &source);
+    std::string input = "12\n123\n";
+    test::ChunkedInput source = chunked(input, 0);
+    StreamInput stream(test::ChunkedInput::read, &source);
     char text[4];
     EXPECT_EQ(stream.readLine(text, 3), InputResult::Read);
     EXPECT_STREQ(text, "12");
