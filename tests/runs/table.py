@@ -1,7 +1,17 @@
-"""Reads the table of whole runs shared by every way the program is run."""
+"""Reads the table of whole runs shared by every way the program is run.
+
+This is the table's only reader. Run as a program, it writes the table out in
+a flat form for the C++ tests, which then need no parsing rules of their own:
+one run a line, its fields separated by single blanks: the name, the return
+code, the number of arguments, each argument, the input and the output, every
+byte field written as a colon followed by its bytes in hexadecimal.
+
+usage: table.py FLAT_FILE
+"""
 
 import os
 import re
+import sys
 from dataclasses import dataclass
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs.txt")
@@ -80,3 +90,24 @@ def load(path=TABLE):
                 )
             )
     return runs
+
+
+def _flat_bytes(data):
+    return ":" + data.hex()
+
+
+def write_flat(runs, path):
+    with open(path, "w", encoding="ascii") as out:
+        for run in runs:
+            if not run.name or any(c.isspace() for c in run.name):
+                raise ValueError(f"run name {run.name!r} is empty or holds a blank")
+            fields = [run.name, str(run.code), str(len(run.arguments))]
+            fields += [_flat_bytes(a.encode("latin-1")) for a in run.arguments]
+            fields += [_flat_bytes(run.input), _flat_bytes(run.output)]
+            out.write(" ".join(fields) + "\n")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    write_flat(load(), sys.argv[1])

@@ -1,7 +1,6 @@
 #include "support/run_table.h"
 
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,91 +8,45 @@ namespace quorvane::test {
 
 namespace {
 
-std::string trim(const std::string& text)
+// A byte field of the flat form: a colon, then two hexadecimal digits a byte.
+std::string bytesOf(const std::string& field)
 {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (field.empty() || field[0] != ':' || field.size() % 2 != 1)
+        throw std::runtime_error("not a byte field of the flat run table: " + field);
+    std::string bytes;
+    for (size_t i = 1; i < field.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(field.substr(i, 2), nullptr, 16));
+    return bytes;
 }
 
-// Splits at '|' that no backslash escapes; escapes stay for unescape().
-std::vector<std::string> splitFields(const std::string& line)
+TableRun runOf(const std::string& line)
 {
-    std::vector<std::string> fields(1);
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size()) {
-            fields.back() += line.substr(i, 2);
-            ++i;
-        } else if (line[i] == '|') {
-            fields.emplace_back();
-        } else {
-            fields.back() += line[i];
-        }
-    }
-    for (std::string& field : fields)
-        field = trim(field);
-    return fields;
-}
-
-std::string unescape(const std::string& text, const std::map<std::string, std::string>& texts)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '{') {
-            size_t end = text.find('}', i);
-            out += texts.at(text.substr(i + 1, end - i - 1));
-            i = end;
-        } else if (c != '\\') {
-            out += c;
-        } else {
-            char e = text[++i];
-            switch (e) {
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'x':
-                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-                break;
-            default: out += e; break;
-            }
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> splitArguments(const std::string& text)
-{
-    std::vector<std::string> arguments;
-    std::istringstream words(text);
-    for (std::string word; words >> word;)
-        arguments.push_back(word);
-    return arguments;
+    std::istringstream fields(line);
+    TableRun run;
+    size_t argumentCount = 0;
+    std::string field;
+    if (!(fields >> run.name >> run.code >> argumentCount))
+        throw std::runtime_error("not a line of the flat run table: " + line);
+    for (size_t i = 0; i < argumentCount && fields >> field; ++i)
+        run.arguments.push_back(bytesOf(field));
+    std::string input, output, rest;
+    if (run.arguments.size() != argumentCount || !(fields >> input >> output) || fields >> rest)
+        throw std::runtime_error("not a line of the flat run table: " + line);
+    run.input = bytesOf(input);
+    run.output = bytesOf(output);
+    return run;
 }
 
 }  // namespace
 
 std::vector<TableRun> loadRunTable(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path);
     if (!file)
         throw std::runtime_error("cannot open " + path);
-    std::map<std::string, std::string> texts;
     std::vector<TableRun> runs;
-    for (std::string line; std::getline(file, line);) {
-        if (trim(line).empty() || line[0] == '#')
-            continue;
-        if (line[0] == '=') {
-            std::vector<std::string> fields = splitFields(line.substr(1));
-            texts[fields.at(0)] = unescape(fields.at(1), texts);
-            continue;
-        }
-        std::vector<std::string> fields = splitFields(line);
-        runs.push_back({fields.at(0), splitArguments(fields.at(1)), unescape(fields.at(2), texts),
-                        unescape(fields.at(3), texts), std::stoi(fields.at(4))});
-    }
+    for (std::string line; std::getline(file, line);)
+        runs.push_back(runOf(line));
     return runs;
 }
 

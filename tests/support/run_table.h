@@ -7,7 +7,8 @@
 
 namespace quorvane::test {
 
-// One whole run from tests/runs/runs.txt (its header describes the format).
+// One whole run from tests/runs/runs.txt, read from the flat form that
+// tests/runs/table.py, the table's one reader, writes at build time.
 struct TableRun {
     std::string name;
     std::vector<std::string> arguments;
