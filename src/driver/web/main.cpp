@@ -1,0 +1,59 @@
+// The program's entry points for the page. The page hands over the command
+// line a byte at a time, as typed after the program's name, then starts the
+// program. Each run gets a fresh instance, so every static buffer starts as
+// in a new process.
+#include <stdint.h>
+
+#include "cmdline/host/tail_builder.h"
+#include "driver/driver.h"
+
+namespace {
+
+uint8_t commandTail[quorvane::commandTailSize];
+quorvane::CommandTailBuilder commandLine(commandTail);
+bool commandLineStarted = false;
+
+// Where the program's stack is set aside while it waits for a key. Eight
+// bytes for where the saved part starts and ends, then the saved part: the
+// deepest wait, in the line editor, keeps a few hundred bytes.
+struct AsyncifyData {
+    uint32_t current;
+    uint32_t end;
+    alignas(8) uint8_t stack[4096];
+};
+AsyncifyData asyncifyData;
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((export_name("addCommandLineByte")))
+void addCommandLineByte(uint8_t byte)
+{
+    // Typed after the program's name, a command line starts with a blank.
+    if (!commandLineStarted) {
+        commandLine.append(' ');
+        commandLineStarted = true;
+    }
+    commandLine.append(byte);
+}
+
+__attribute__((export_name("startProgram")))
+void startProgram()
+{
+    commandLine.finish();
+    quorvane::runProgram(commandTail);
+}
+
+__attribute__((export_name("asyncifyData")))
+void* asyncifyDataAddress()
+{
+    return &asyncifyData;
+}
+
+__attribute__((export_name("asyncifyStackSize")))
+uint32_t asyncifyStackSize()
+{
+    return sizeof asyncifyData.stack;
+}
+}

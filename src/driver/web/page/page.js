@@ -1,0 +1,203 @@
+// The page around the program: a terminal view, and a few lines that move
+// bytes between it and the program. Everything the user sees in the terminal
+// comes from the program itself, the line editing included; the page adds
+// only the notice when a run ends.
+'use strict';
+
+(function () {
+    const nothingYet = -2;  // what the program reads when a wait times out
+    const bellMilliseconds = 150;
+    const encoder = new TextEncoder();
+
+    class ProgramExit {
+        constructor(status) {
+            this.status = status;
+        }
+    }
+
+    // One run of the program, in an instance of its own so that it starts
+    // as a new process would. Its reads wait without blocking the browser:
+    // when no key is waiting, the program's stack is set aside (unwound), and
+    // rebuilt (rewound) when a key or the end of a wait comes.
+    class Run {
+        constructor(terminal, onEnd) {
+            this.terminal = terminal;
+            this.onEnd = onEnd;
+            this.keys = [];
+            this.waiting = false;
+            this.rewinding = false;
+            this.abandoned = false;
+            this.timer = null;
+        }
+
+        async start(compiling, commandLine) {
+            const instance = await WebAssembly.instantiate(await compiling, {
+                page: {
+                    write: (address, count) => this.write(address, count),
+                    readByte: (timeout) => this.readByte(timeout),
+                    exit: (status) => { throw new ProgramExit(status); },
+                },
+            });
+            if (this.abandoned)
+                return;
+            this.program = instance.exports;
+            for (const byte of encoder.encode(commandLine))
+                this.program.addCommandLineByte(byte);
+            this.savedStack = this.program.asyncifyData();
+            this.savedStackEnd = this.savedStack + 8 + this.program.asyncifyStackSize();
+            this.proceed();
+        }
+
+        // Runs the program until it waits for a key or ends.
+        proceed() {
+            try {
+                this.program.startProgram();
+            } catch (error) {
+                if (!(error instanceof ProgramExit))
+                    throw error;
+                this.onEnd(error.status);
+                return;
+            }
+            this.program.asyncify_stop_unwind();
+            this.waiting = true;
+            if (this.timeout >= 0)
+                this.timer = setTimeout(() => this.resume(nothingYet), this.timeout);
+        }
+
+        resume(value) {
+            clearTimeout(this.timer);
+            this.waiting = false;
+            this.resumeValue = value;
+            this.rewinding = true;
+            this.program.asyncify_start_rewind(this.savedStack);
+            this.proceed();
+        }
+
+        readByte(timeout) {
+            if (this.rewinding) {
+                this.program.asyncify_stop_rewind();
+                this.rewinding = false;
+                return this.resumeValue;
+            }
+            if (this.keys.length > 0)
+                return this.keys.shift();
+            this.timeout = timeout;
+            const bounds = new Uint32Array(this.program.memory.buffer, this.savedStack, 2);
+            bounds[0] = this.savedStack + 8;
+            bounds[1] = this.savedStackEnd;
+            this.program.asyncify_start_unwind(this.savedStack);
+            return 0;
+        }
+
+        write(address, count) {
+            this.terminal.write(new Uint8Array(this.program.memory.buffer, address, count).slice());
+        }
+
+        type(bytes) {
+            this.keys.push(...bytes);
+            if (this.waiting)
+                this.resume(this.keys.shift());
+        }
+
+        abandon() {
+            this.abandoned = true;
+            this.waiting = false;
+            clearTimeout(this.timer);
+        }
+    }
+
+    // The command line is the address's query string, decoded: index.html?1Ah%20/b
+    // runs as "quorvane 1Ah /b" would.
+    function commandLineFromAddress() {
+        const text = location.search.slice(1);
+        try {
+            return decodeURIComponent(text);
+        } catch (malformed) {
+            return text;
+        }
+    }
+
+    function showCommandLineInAddress(commandLine) {
+        const query = commandLine === '' ? '' : '?' + encodeURIComponent(commandLine).replace(/%2F/g, '/');
+        try {
+            history.replaceState(null, '', location.pathname + query);
+        } catch (refused) {
+            // Some browsers keep the address of a page opened from a file as it is.
+        }
+    }
+
+    const field = document.getElementById('command-line');
+    const status = document.getElementById('status');
+    const view = document.getElementById('terminal');
+    const terminal = new Terminal({
+        screenReaderMode: true,
+        cursorBlink: true,
+        fontFamily: 'DejaVu Sans Mono, Menlo, Consolas, monospace',
+        fontSize: 16,
+        theme: { background: '#1e1e1e', foreground: '#d8d8d8' },
+    });
+    const fit = new FitAddon.FitAddon();
+    terminal.loadAddon(fit);
+    terminal.open(view);
+    fit.fit();
+    new ResizeObserver(() => fit.fit()).observe(view);
+
+    const programBytes = Uint8Array.from(atob(quorvaneProgram), (c) => c.charCodeAt(0));
+    const compiling = WebAssembly.compile(programBytes);
+    let run = null;
+    let ended = false;
+
+    function startRun() {
+        if (run)
+            run.abandon();
+        ended = false;
+        status.textContent = 'Running.';
+        run = new Run(terminal, (exitStatus) => endRun(exitStatus));
+        run.start(compiling, field.value);
+        terminal.focus();
+    }
+
+    function endRun(exitStatus) {
+        ended = true;
+        status.textContent = `Ended with exit status ${exitStatus}.`;
+        // The notice goes on a line of its own once the program's output is shown.
+        terminal.write('', () => {
+            const lineBreak = terminal.buffer.active.cursorX === 0 ? '' : '\r\n';
+            terminal.write(`${lineBreak}\x1b[2m[Quorvane ended with exit status ${exitStatus}. ` +
+                           'Press any key or Run to start again.]\x1b[0m\r\n');
+        });
+    }
+
+    terminal.onData((data) => {
+        if (ended)
+            startRun();  // the key that starts the new run goes no further
+        else
+            run.type(encoder.encode(data));
+    });
+
+    terminal.onBell(() => {
+        view.classList.add('bell');
+        setTimeout(() => view.classList.remove('bell'), bellMilliseconds);
+    });
+
+    // Ctrl-C copies when there is a selection; without one it is the
+    // program's interrupt key, as in a terminal.
+    terminal.attachCustomKeyEventHandler((event) =>
+        !(event.type === 'keydown' && event.ctrlKey && !event.shiftKey && !event.altKey &&
+          event.key === 'c' && terminal.hasSelection()));
+
+    // The keyboard belongs to the terminal unless the user picks the field.
+    window.addEventListener('focus', () => {
+        if (document.activeElement === document.body)
+            terminal.focus();
+    });
+
+    document.getElementById('command').addEventListener('submit', (event) => {
+        event.preventDefault();
+        showCommandLineInAddress(field.value);
+        startRun();
+    });
+
+    field.value = commandLineFromAddress();
+    startRun();
+})();
