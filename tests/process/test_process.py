@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """The program as a process under hostile conditions: command lines that no
 DOS tail can hold, junk on standard input, standard output that fails, and
-memcheck over whole sessions.
+memcheck over whole sessions; and a conversation through two pipes.
 
     test_process.py GROUP PROGRAM [--heap-twin TWIN] [--baseline BASELINE] [--sanitized]
 
-GROUP is command-line, hostile-input, failing-output or valgrind. valgrind
+GROUP is command-line, hostile-input, failing-output, valgrind or conversation. valgrind
 counts heap allocations only in a dynamically linked program: when PROGRAM is
 linked statically, the count is taken from TWIN, the same code linked
 dynamically, and compared with BASELINE, a program that allocates nothing of
@@ -16,6 +16,7 @@ import argparse
 import os
 import random
 import re
+import select
 import signal
 import struct
 import subprocess
@@ -274,11 +275,96 @@ def check_valgrind(program, checks, heap_twin=None, baseline=None, sanitized=Fal
                       f"{allocations} allocations, the run-time alone makes {baseline_allocations}")
 
 
+class Conversation:
+    """The program on two pipes, driven the way a person at a keyboard or a
+    script that waits for answers drives it: each input is written only once
+    all the output it answers has arrived."""
+
+    def __init__(self, program, arguments):
+        self.process = subprocess.Popen([program, *arguments], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE)
+        self.output = self.process.stdout.fileno()
+
+    def expect(self, wanted):
+        """Reads exactly as many bytes as wanted, or fewer when time runs out."""
+        got = b""
+        deadline = time.monotonic() + TIMEOUT
+        while len(got) < len(wanted):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.output], [], [], left)[0]:
+                break
+            chunk = os.read(self.output, len(wanted) - len(got))
+            if not chunk:
+                break
+            got += chunk
+        return got
+
+    def say(self, data):
+        self.process.stdin.write(data)
+        self.process.stdin.flush()
+
+    def finish(self):
+        """What else the program writes before it ends, and its code."""
+        self.process.stdin.close()
+        rest = self.expect(b"\0" * 4096)
+        try:
+            return rest, self.process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return rest, "no end"
+
+
+def check_conversation(program, checks, **_):
+    """Every prompt and every answer arrives before the program waits for the
+    next input, whichever way the input's lines end and however it is cut."""
+    results = (b"\r\nThe number in decimal is: %s\r\nThe number in hexadecimal is: %sH"
+               b"\r\nThe number in binary is: %sB" + REPEAT_QUESTION)
+    prompt = b"\r\nEnter a number: "
+    conversations = [
+        ("no parameters", [], [
+            (None, run(program).stdout),
+            (b"255\n", results % (b"255", b"FF", b"11111111")),
+            (b"x", b"\r\nInvalid choice." + REPEAT_QUESTION),
+            (b"\ny", prompt),
+            (b"12z\r", INVALID_NUMBER + REPEAT_QUESTION),
+            (b"\nY", prompt),
+            (b"\n1Ah\r\n", results % (b"26", b"1A", b"11010")),
+            (b"Y\r\n", prompt),
+            (b"6", b""),
+            (b"5535\n", results % (b"65535", b"FFFF", b"1" * 16)),
+            (b"N", None),
+        ], 1),
+        ("a number argument", ["1Ah", "/b"], [
+            (None, b"\r\nThe number in binary is: 11010B" + REPEAT_QUESTION),
+            (b"y", prompt),
+            (b"7\n", b"\r\nThe number in binary is: 111B" + REPEAT_QUESTION),
+            (b"n\n", None),
+        ], 0),
+    ]
+    for name, arguments, steps, code in conversations:
+        talk = Conversation(program, arguments)
+        for said, answer in steps:
+            if said is not None:
+                talk.say(said)
+            if answer is None:
+                break
+            got = talk.expect(answer)
+            checks.expect(f"{name}: the answer to {said!r}", got == answer,
+                          f"got {got!r}, waiting for {answer[len(got):len(got) + 40]!r}")
+            if got != answer:
+                break
+        rest, ended = talk.finish()
+        checks.expect(f"{name}: nothing after the last answer", rest == b"", repr(rest[:80]))
+        checks.expect(f"{name}: code", ended == code, f"code {ended}")
+
+
 GROUPS = {
     "command-line": check_command_line,
     "hostile-input": check_hostile_input,
     "failing-output": check_failing_output,
     "valgrind": check_valgrind,
+    "conversation": check_conversation,
 }
 
 

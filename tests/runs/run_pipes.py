@@ -1,30 +1,84 @@
 #!/usr/bin/env python3
 """Runs every case of the table through pipes against the host program and
-compares standard output byte for byte, and the return code."""
+compares standard output byte for byte, and the return code: once with the
+whole input written at once, and once trickled, one byte at a time, each
+written only after the program has taken the one before, so that every read
+it makes finds a single byte."""
 
+import fcntl
+import os
+import struct
 import subprocess
 import sys
+import termios
+import threading
+import time
 
 import table
+
+TIMEOUT = 10
+
+
+def whole(program, run):
+    result = subprocess.run(
+        [program, *run.arguments], input=run.input, capture_output=True, timeout=TIMEOUT
+    )
+    return result.stdout, result.returncode
+
+
+def bytes_waiting(pipe):
+    return struct.unpack("i", fcntl.ioctl(pipe, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+def trickled(program, run):
+    process = subprocess.Popen([program, *run.arguments], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE)
+    output = []
+    reader = threading.Thread(target=lambda: output.append(process.stdout.read()))
+    reader.start()
+    deadline = time.monotonic() + TIMEOUT
+    try:
+        for byte in run.input:
+            if process.poll() is not None:
+                break
+            os.write(process.stdin.fileno(), bytes([byte]))
+            while bytes_waiting(process.stdin.fileno()) and process.poll() is None:
+                if time.monotonic() > deadline:
+                    raise TimeoutError(f"{run.name}: the program stopped reading")
+                time.sleep(0.0002)
+    except BrokenPipeError:
+        pass  # the run ended before taking all of its input
+    finally:
+        try:
+            process.stdin.close()
+        except BrokenPipeError:
+            pass
+        code = process.wait(timeout=TIMEOUT)
+        reader.join(TIMEOUT)
+    return output[0] if output else b"", code
+
+
+def report(how, run, output, code):
+    print(f"FAIL {run.name} ({how}): code {code}, expected {run.code}")
+    at = next((i for i, (a, b) in enumerate(zip(output, run.output)) if a != b),
+              min(len(output), len(run.output)))
+    print(f"  output differs at byte {at}:")
+    print(f"  got      {output[max(0, at - 20):at + 40]!r}")
+    print(f"  expected {run.output[max(0, at - 20):at + 40]!r}")
 
 
 def main():
     program = sys.argv[1]
     failures = 0
     runs = table.load()
+    ways = {"whole": whole, "trickled": trickled}
     for run in runs:
-        result = subprocess.run(
-            [program, *run.arguments], input=run.input, capture_output=True, timeout=10
-        )
-        if result.stdout != run.output or result.returncode != run.code:
-            failures += 1
-            print(f"FAIL {run.name}: code {result.returncode}, expected {run.code}")
-            at = next((i for i, (a, b) in enumerate(zip(result.stdout, run.output)) if a != b),
-                      min(len(result.stdout), len(run.output)))
-            print(f"  output differs at byte {at}:")
-            print(f"  got      {result.stdout[max(0, at - 20):at + 40]!r}")
-            print(f"  expected {run.output[max(0, at - 20):at + 40]!r}")
-    print(f"{len(runs) - failures} passed, {failures} failed")
+        for how, feed in ways.items():
+            output, code = feed(program, run)
+            if output != run.output or code != run.code:
+                failures += 1
+                report(how, run, output, code)
+    print(f"{len(runs) * len(ways) - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

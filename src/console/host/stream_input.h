@@ -15,6 +15,9 @@ public:
     // Fills the buffer and gives the number of bytes read; 0 or less ends the input.
     using ReadFunction = long (*)(void* context, uint8_t* buffer, size_t size);
 
+    // The most one read of the system asks for.
+    static constexpr size_t chunkSize = 4096;
+
     StreamInput(ReadFunction read, void* context) : read_(read), context_(context) {}
 
     // The next line, ended by LF, CR LF, a lone CR, or the end of input after
@@ -37,7 +40,7 @@ private:
 
     ReadFunction read_;
     void* context_;
-    uint8_t buffer_[4096];
+    uint8_t buffer_[chunkSize];
     size_t next_ = 0;
     size_t end_ = 0;
     bool ended_ = false;

@@ -1,6 +1,7 @@
-// The console on a POSIX host: standard output for every text, and standard
-// input either as a terminal, read key by key with our own echo, or as a byte
-// stream from a pipe or a file, never echoed.
+// The console on a POSIX host: standard output, gathered and written out
+// before every wait for input and at the end, and standard input either as a
+// terminal, read key by key with our own echo, or as a byte stream from a
+// pipe or a file, never echoed.
 #include "console/console.h"
 
 #include <errno.h>
@@ -9,15 +10,18 @@
 #include <unistd.h>
 
 #include "console/host/stream_input.h"
-#include "console/posix/terminal.h"
 #include "console/host/terminal_input.h"
+#include "console/posix/output.h"
+#include "console/posix/terminal.h"
 
 namespace quorvane {
 
 namespace {
 
+// Whoever drives the program sees everything it wrote before it waits.
 long readStandardInput(void*, uint8_t* buffer, size_t size)
 {
+    flushOutput();
     for (;;) {
         ssize_t count = read(STDIN_FILENO, buffer, size);
         if (count >= 0 || errno != EINTR)
@@ -29,13 +33,14 @@ class TerminalPort final : public KeyPort {
 public:
     void echo(const char* bytes, size_t count) override
     {
-        ssize_t ignored = write(STDOUT_FILENO, bytes, count);
-        (void)ignored;
+        gatherOutput(bytes, count);
+        flushOutput();
     }
 
 protected:
     int readByte(int timeoutMilliseconds) override
     {
+        flushOutput();
         if (timeoutMilliseconds >= 0 && !byteArrivesWithin(timeoutMilliseconds))
             return nothingYet;
         uint8_t byte;
@@ -74,8 +79,7 @@ TerminalPort terminalPort;
 // by byte took a third of a piped conversion's instructions.
 void writeString(const char* s)
 {
-    ssize_t ignored = write(STDOUT_FILENO, s, strlen(s));
-    (void)ignored;
+    gatherOutput(s, strlen(s));
 }
 
 InputResult readLine(char* destination, uint8_t limit)
@@ -100,6 +104,7 @@ InputResult readKeyEcho(char& key)
 
 void terminate(uint8_t code)
 {
+    flushOutput();
     _exit(code);
 }
 

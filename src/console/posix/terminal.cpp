@@ -4,6 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/posix/output.h"
+
 namespace quorvane {
 
 namespace {
@@ -50,9 +52,11 @@ void reraise(int signalNumber)
     raise(signalNumber);
 }
 
-// Like DOS on a break, show the key and leave the cursor on a fresh line.
+// Like DOS on a break, show the key and leave the cursor on a fresh line,
+// after what the program had written.
 void onEndingSignal(int signalNumber)
 {
+    flushOutput();
     if (reading) {
         restoreUserSettings();
         if (signalNumber == SIGINT) {
