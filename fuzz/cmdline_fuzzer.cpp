@@ -81,7 +81,7 @@ char upper(char c)
 }
 
 // The meaning of the tokens: switches by their second character, one number
-// of at most 17 characters, and a walk of at most 188 bytes of TokenArea.
+// (an empty text when longer than 17 characters), and a walk of at most 188 bytes of TokenArea.
 Interpretation interpretTokens(const Split& split)
 {
     if (!split.succeeded || split.tokens.empty())
@@ -100,11 +100,11 @@ Interpretation interpretTokens(const Split& split)
                 meaning.flags |= showBinary;
             else
                 applied = false;
-        } else if ((meaning.flags & numberGiven) != 0 || token.size() > numberTextCapacity) {
+        } else if ((meaning.flags & numberGiven) != 0) {
             applied = false;
         } else {
             meaning.flags |= numberGiven;
-            meaning.number = token;
+            meaning.number = token.size() > numberTextCapacity ? "" : token;
         }
         walked += token.size() + 1;
         if (!applied || walked >= tokenAreaSize) {

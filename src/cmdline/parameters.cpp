@@ -33,14 +33,20 @@ bool applySwitch(const uint8_t* token, RunOptions& options)
     }
 }
 
-// A number token is kept whole or refused: one too long for NumberText is a
-// parameter error, never a piece of itself.
+// A number token too long for NumberText is no number, just as the same text
+// typed at the prompt is none: it is kept as the empty text, which parseNumber
+// refuses, so the run reports an invalid number and a script sees status 1.
+// No piece of it is kept, and nothing is written past NumberText. A token is
+// never empty, so the empty text stands for nothing else.
 bool takeNumberToken(const uint8_t* token, RunOptions& options)
 {
     const char* text = reinterpret_cast<const char*>(token);
-    if ((options.flags & numberGiven) != 0 || stringLength(text) > numberTextCapacity)
+    if ((options.flags & numberGiven) != 0)
         return false;
-    copyString(NumberText, text);
+    if (stringLength(text) > numberTextCapacity)
+        NumberText[0] = '\0';
+    else
+        copyString(NumberText, text);
     options.flags |= numberGiven;
     return true;
 }

@@ -65,7 +65,8 @@ TEST(InterpretParameters, Table)
         {" -5", all, false, true},
         {" /h /q", showHex | all, false, true},
         {" " + std::string(17, '0'), numberGiven | all, true, false},
-        {" " + std::string(18, '0'), all, false, true},
+        {" " + std::string(18, '0'), numberGiven | all, true, false},
+        {" 1 " + std::string(18, '0'), numberGiven | all, false, true},
         // Switches typed straight after the program's name on DOS, with no
         // leading blank: the walk's budget takes 62 of them, not 63. With the
         // blank a tail built from arguments has, 63 no longer fit in a tail.
@@ -97,6 +98,17 @@ TEST(InterpretParameters, NumberTokenGoesToNumberText)
     interpret(" /h 12345678901234567");
     EXPECT_STREQ(NumberText, "12345678901234567");
 }
+
+// One character more than NumberText holds: no piece of it is kept, and the
+// byte after NumberText is never touched.
+TEST(InterpretParameters, OverlongNumberTokenBecomesTheEmptyText)
+{
+    interpret(" 123456789012345678");
+    EXPECT_STREQ(NumberText, "");
+    interpret(" " + std::string(120, '1') + " /b");
+    EXPECT_STREQ(NumberText, "");
+}
+
 
 }  // namespace
 }  // namespace quorvane
