@@ -3,6 +3,7 @@
 and the terminal's settings, which must be exactly the user's own again
 after every way a run can end or stop."""
 
+import itertools
 import os
 import select
 import signal
@@ -30,9 +31,12 @@ class Terminal:
     """A pseudo-terminal with a command running on it, as in a terminal
     window: the command leads its own session and is the foreground."""
 
-    def __init__(self, argv, cwd=None):
+    def __init__(self, argv, cwd=None, ignoring=()):
+        """ignoring: signals the command starts with ignored, as nohup
+        starts it with SIGHUP ignored."""
         self.master, self.slave = os.openpty()
         self.user_settings = self.stty()
+        self.ignoring = ignoring
         self.process = subprocess.Popen(
             argv,
             stdin=self.slave,
@@ -46,8 +50,13 @@ class Terminal:
 
     def _take_terminal(self):
         import fcntl
+        import resource
 
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        for signal_number in self.ignoring:
+            signal.signal(signal_number, signal.SIG_IGN)
+        # Ctrl-\ ends with a core dump, which would land in the current folder.
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
     def stty(self):
         return subprocess.run(
@@ -104,25 +113,29 @@ class Terminal:
     def wait(self, timeout=5):
         return self.process.wait(timeout)
 
+    def hang_up(self):
+        """Closes the terminal's other side, as closing its window does."""
+        os.close(self.master)
+        self.master = -1
+
     def close(self):
-        if self.master < 0:
-            return
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        os.close(self.master)
-        os.close(self.slave)
+        for descriptor in (self.master, self.slave):
+            if descriptor >= 0:
+                os.close(descriptor)
         self.master = self.slave = -1
 
 
 class TerminalTest(unittest.TestCase):
-    def start(self, *arguments):
-        self.terminal = Terminal([PROGRAM, *arguments])
+    def start(self, *arguments, ignoring=()):
+        self.terminal = Terminal([PROGRAM, *arguments], ignoring=ignoring)
         self.addCleanup(self.terminal.close)
         return self.terminal
 
-    def reach_prompt(self, *arguments):
-        terminal = self.start(*arguments)
+    def reach_prompt(self, *arguments, ignoring=()):
+        terminal = self.start(*arguments, ignoring=ignoring)
         terminal.read_until(PROMPT)
         return terminal
 
@@ -211,9 +224,10 @@ class Endings(TerminalTest):
         self.assertEqual(terminal.wait(), 1)
         self.assert_settings_restored()
 
-    def test_ctrl_c_ends_the_process_as_an_interrupt(self):
-        for at_question in (False, True):
-            with self.subTest(at_question=at_question):
+    def test_ctrl_c_and_ctrl_backslash_end_the_process_by_their_signal(self):
+        keys = [(b"\x03", signal.SIGINT, b"^C\r\n"), (b"\x1c", signal.SIGQUIT, b"^\\\r\n")]
+        for (key, signal_number, shown), at_question in itertools.product(keys, (False, True)):
+            with self.subTest(signal=signal_number.name, at_question=at_question):
                 terminal = self.reach_prompt("/b")
                 if at_question:
                     terminal.send(b"5\r")
@@ -221,9 +235,9 @@ class Endings(TerminalTest):
                 else:
                     terminal.send(b"12")
                     terminal.read_until(b"12")
-                terminal.send(b"\x03")
-                self.assertEqual(terminal.wait(), -signal.SIGINT)
-                self.assertEqual(terminal.settle(), on_terminal(b"^C\r\n"))
+                terminal.send(key)
+                self.assertEqual(terminal.wait(), -signal_number)
+                self.assertEqual(terminal.settle(), on_terminal(shown))
                 self.assert_settings_restored()
                 terminal.close()
 
@@ -237,10 +251,29 @@ class Endings(TerminalTest):
                 terminal.close()
 
 
+    def test_a_terminal_that_goes_away(self):
+        """Closing the terminal ends the program by SIGHUP; started with
+        SIGHUP ignored, as under nohup, it finds the end of its input
+        instead, and ends as after N with the status reached."""
+        for ignoring, at_question in itertools.product(((), (signal.SIGHUP,)), (False, True)):
+            with self.subTest(ignoring=ignoring, at_question=at_question):
+                terminal = self.reach_prompt(ignoring=ignoring)
+                if at_question:
+                    terminal.send(b"zz\r")
+                    terminal.read_until(QUESTION)
+                else:
+                    terminal.send(b"12")
+                    terminal.read_until(b"12")
+                terminal.hang_up()
+                expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
+                self.assertEqual(terminal.wait(), expected)
+                terminal.close()
+
+
 class Suspending(unittest.TestCase):
     """Ctrl-Z and fg from a real interactive shell with job control."""
 
-    def test_ctrl_z_then_fg_goes_on_reading(self):
+    def test_ctrl_z_then_fg_shows_the_line_again_and_goes_on(self):
         # The shell saves the settings in a folder of this run's own, so that
         # checks running side by side never share a file.
         folder = tempfile.TemporaryDirectory(prefix="quorvane-terminal-")
@@ -253,14 +286,24 @@ class Suspending(unittest.TestCase):
         shell.read_until(ready)
         shell.send(PROGRAM.encode() + b" /h\r")
         shell.read_until(PROMPT)
-        shell.send(b"1")
-        shell.read_until(b"1")
+        shell.send(b"12")
+        shell.read_until(b"12")
         shell.send(b"\x1a")
         shell.read_until(ready)
         shell.send(b"stty -g > settings.suspended; fg\r")
         shell.read_until(b"fg\r\n")
-        shell.send(b"2\r")  # the line goes on where it was: 12
-        self.assertIn(b"The number in hexadecimal is: CH", shell.read_until(QUESTION))
+        # The shell names the job it brings back; then the prompt and the
+        # line typed so far are on the screen again, and the line goes on.
+        shell.read_until(PROGRAM.encode() + b" /h\r\n")
+        self.assertEqual(shell.read_until(b"12"), on_terminal(PROMPT + b"12"))
+        shell.send(b"3\r")
+        self.assertIn(b"The number in hexadecimal is: 7BH", shell.read_until(QUESTION))
+        # At the question, the question comes back.
+        shell.send(b"\x1a")
+        shell.read_until(ready)
+        shell.send(b"fg\r")
+        shell.read_until(PROGRAM.encode() + b" /h\r\n")
+        self.assertEqual(shell.read_until(QUESTION), on_terminal(QUESTION))
         shell.send(b"N")
         shell.read_until(ready)
         shell.send(b"stty -g > settings.after; exit\r")

@@ -8,22 +8,34 @@ namespace quorvane {
 namespace {
 
 // Keys as the terminal sends them. A '~' in the script stands for a pause
-// longer than the bytes of one key are ever apart.
+// longer than the bytes of one key are ever apart, a '^' for a stop and a
+// continue (Ctrl-Z, then fg), which is a pause too. The prompt, written
+// again, shows as "<prompt>".
 class ScriptedKeys final : public KeyPort {
 public:
     explicit ScriptedKeys(std::string keys) : keys_(std::move(keys)) {}
 
     void echo(const char* bytes, size_t count) override { echoed.append(bytes, count); }
+    void repeatPrompt() override { echoed += "<prompt>"; }
 
     std::string echoed;
 
 protected:
     int readByte(int timeoutMilliseconds) override
     {
-        while (position_ < keys_.size() && keys_[position_] == '~') {
-            ++position_;
-            if (timeoutMilliseconds >= 0)
-                return nothingYet;
+        for (;;) {
+            if (position_ < keys_.size() && keys_[position_] == '~') {
+                ++position_;
+                if (timeoutMilliseconds >= 0)
+                    return nothingYet;
+            } else if (position_ < keys_.size() && keys_[position_] == '^') {
+                if (timeoutMilliseconds >= 0)
+                    return nothingYet;
+                ++position_;
+                return continued;
+            } else {
+                break;
+            }
         }
         if (position_ == keys_.size())
             return endOfInput;
@@ -64,6 +76,10 @@ TEST(TerminalLine, Table)
         {"1\x80\r", "1", "1\r"},
         {"\xc3\x98\x80\b\r", "", "\xc3\x98\b \b\r"},
         {"5\xa3\x7f" "6\r", "6", "5\b \b6\r"},
+        // After a continue the prompt and the line so far are shown again.
+        {"12^3\r", "123", "12<prompt>123\r"},
+        {"^^\r", "", "<prompt><prompt>\r"},
+        {"1\x1b^2\r", "12", "1<prompt>12\r"},
     };
     for (const LineCase& c : cases) {
         ScriptedKeys keys(c.keys);
@@ -93,6 +109,8 @@ TEST(TerminalKey, Table)
         {"\xa3", "\xa3", ""},
         {"\x04", "$", ""},
         {"", "$", ""},
+        {"^y", "y", "<prompt>y"},
+        {"^\x04", "$", "<prompt>"},
     };
     for (const KeyCase& c : cases) {
         ScriptedKeys keys(c.keys);

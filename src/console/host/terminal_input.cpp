@@ -17,7 +17,7 @@ constexpr int sameKeyMilliseconds = 30;
 constexpr size_t longestCharacter = 4;
 
 struct Key {
-    enum class Kind : uint8_t { Character, Control, Sequence, Ended };
+    enum class Kind : uint8_t { Character, Control, Sequence, Continued, Ended };
     Kind kind;
     uint8_t length;
     char bytes[longestCharacter];
@@ -80,6 +80,8 @@ Key readKey(KeyPort& port)
     int byte = port.next(-1);
     if (byte == KeyPort::endOfInput)
         return {Key::Kind::Ended, 0, {}};
+    if (byte == KeyPort::continued)
+        return {Key::Kind::Continued, 0, {}};
     uint8_t lead = static_cast<uint8_t>(byte);
     if (lead == escape)
         return readEscapeSequence(port);
@@ -123,6 +125,15 @@ void eraseLastCharacter(KeyPort& port, char* line, uint16_t& length)
     echoText(port, "\b \b");
 }
 
+// What a continued read shows: the prompt, then the line as far as it was
+// typed, so that the user sees what the next keys add to.
+void showLineAgain(KeyPort& port, const char* line, uint16_t length)
+{
+    port.repeatPrompt();
+    if (length > 0)
+        port.echo(line, length);
+}
+
 }  // namespace
 
 InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit)
@@ -134,6 +145,10 @@ InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit)
         Key key = readKey(port);
         if (key.kind == Key::Kind::Ended || (length == 0 && isEndOfInput(key)))
             return InputResult::Ended;
+        if (key.kind == Key::Kind::Continued) {
+            showLineAgain(port, destination, length);
+            continue;
+        }
         if (isEnter(key)) {
             echoText(port, "\r");
             destination[length] = '\0';
@@ -156,6 +171,10 @@ InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit)
 InputResult readTerminalKey(KeyPort& port, char& key)
 {
     Key pressed = readKey(port);
+    while (pressed.kind == Key::Kind::Continued) {
+        port.repeatPrompt();
+        pressed = readKey(port);
+    }
     if (pressed.kind == Key::Kind::Ended || isEndOfInput(pressed))
         return InputResult::Ended;
     if (pressed.kind == Key::Kind::Sequence) {

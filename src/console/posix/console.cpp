@@ -5,7 +5,6 @@
 #include "console/console.h"
 
 #include <errno.h>
-#include <poll.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -29,6 +28,10 @@ long readStandardInput(void*, uint8_t* buffer, size_t size)
     }
 }
 
+// The text written last: before a read, always its prompt or question, which
+// are fixed texts, so the pointer stays good.
+const char* lastText = "";
+
 class TerminalPort final : public KeyPort {
 public:
     void echo(const char* bytes, size_t count) override
@@ -37,31 +40,28 @@ public:
         flushOutput();
     }
 
+    void repeatPrompt() override { writeString(lastText); }
+
 protected:
     int readByte(int timeoutMilliseconds) override
     {
         flushOutput();
-        if (timeoutMilliseconds >= 0 && !byteArrivesWithin(timeoutMilliseconds))
+        switch (TerminalSession::waitForByte(timeoutMilliseconds)) {
+        case TerminalSession::Wait::TimedOut:
             return nothingYet;
+        case TerminalSession::Wait::Continued:
+            return continued;
+        case TerminalSession::Wait::Ready:
+            break;
+        }
         uint8_t byte;
         return readStandardInput(nullptr, &byte, 1) == 1 ? byte : endOfInput;
-    }
-
-private:
-    static bool byteArrivesWithin(int milliseconds)
-    {
-        struct pollfd input = {STDIN_FILENO, POLLIN, 0};
-        int ready;
-        do
-            ready = poll(&input, 1, milliseconds);
-        while (ready < 0 && errno == EINTR);
-        return ready > 0;
     }
 };
 
 bool inputIsTerminal()
 {
-    static const bool terminal = TerminalSession::standardInputIsTerminal();
+    static const bool terminal = TerminalSession::takeStandardInput();
     return terminal;
 }
 
@@ -79,6 +79,7 @@ TerminalPort terminalPort;
 // by byte took a third of a piped conversion's instructions.
 void writeString(const char* s)
 {
+    lastText = s;
     gatherOutput(s, strlen(s));
 }
 
@@ -86,7 +87,8 @@ InputResult readLine(char* destination, uint8_t limit)
 {
     if (!inputIsTerminal())
         return stream().readLine(destination, limit);
-    TerminalSession::beginRead();
+    if (!TerminalSession::beginRead())
+        return InputResult::Ended;
     InputResult result = readTerminalLine(terminalPort, destination, limit);
     TerminalSession::endRead();
     return result;
@@ -96,7 +98,8 @@ InputResult readKeyEcho(char& key)
 {
     if (!inputIsTerminal())
         return stream().readKey(key);
-    TerminalSession::beginRead();
+    if (!TerminalSession::beginRead())
+        return InputResult::Ended;
     InputResult result = readTerminalKey(terminalPort, key);
     TerminalSession::endRead();
     return result;

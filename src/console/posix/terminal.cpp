@@ -1,6 +1,8 @@
 #include "console/posix/terminal.h"
 
+#include <errno.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,34 +14,57 @@ namespace {
 
 struct termios userSettings;
 volatile sig_atomic_t reading = 0;
-bool handlersInstalled = false;
+volatile sig_atomic_t continuedDuringRead = 0;
+volatile sig_atomic_t terminalGone = 0;
+
+// SIGCONT is blocked during a read except while it waits for a byte, so
+// that a continue is never missed between looking for one and waiting.
+sigset_t maskOutsideRead;
+sigset_t maskWhileWaiting;
 
 const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-void applyReadingMode()
+// A change that had to wait (a background process, stopped by SIGTTOU until
+// it is brought to the foreground) can be interrupted by a handler. Any other
+// failure means the terminal is no longer there to be set.
+bool setSettings(const struct termios& settings)
+{
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+bool applyReadingMode()
 {
     struct termios raw = userSettings;
     raw.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
     raw.c_iflag &= ~(ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    return setSettings(raw);
 }
 
-void restoreUserSettings()
+bool restoreUserSettings()
 {
-    tcsetattr(STDIN_FILENO, TCSANOW, &userSettings);
+    return setSettings(userSettings);
 }
 
-void onStop(int);
+// For use in the handlers, which can do nothing better about a terminal
+// that is gone than to remember it.
+void takeBackTerminal()
+{
+    if (!applyReadingMode())
+        terminalGone = 1;
+}
 
-void setHandler(int signalNumber, void (*handler)(int))
+bool setHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     action.sa_handler = handler;
-    sigaction(signalNumber, &action, nullptr);
+    return sigaction(signalNumber, &action, nullptr) == 0;
 }
 
 void reraise(int signalNumber)
@@ -52,17 +77,27 @@ void reraise(int signalNumber)
     raise(signalNumber);
 }
 
-// Like DOS on a break, show the key and leave the cursor on a fresh line,
-// after what the program had written.
+// The terminal, in the user's settings, would show the key that sent the
+// signal; in ours it echoes nothing, so show it after what the program had
+// written, and leave the cursor on a fresh line for the shell, as DOS does on
+// a break.
+void showSignalKey(int signalNumber)
+{
+    char shown[] = {'^', 'C', '\r', '\n'};
+    if (signalNumber == SIGQUIT)
+        shown[1] = '\\';
+    else if (signalNumber != SIGINT)
+        return;
+    ssize_t ignored = write(STDOUT_FILENO, shown, sizeof shown);
+    (void)ignored;
+}
+
 void onEndingSignal(int signalNumber)
 {
     flushOutput();
     if (reading) {
         restoreUserSettings();
-        if (signalNumber == SIGINT) {
-            ssize_t ignored = write(STDOUT_FILENO, "^C\r\n", 4);
-            (void)ignored;
-        }
+        showSignalKey(signalNumber);
     }
     reraise(signalNumber);
 }
@@ -71,54 +106,134 @@ void onEndingSignal(int signalNumber)
 // so the read takes the terminal back here as well as on SIGCONT.
 void onStop(int)
 {
+    int savedErrno = errno;
     if (reading)
         restoreUserSettings();
     reraise(SIGTSTP);
     setHandler(SIGTSTP, onStop);
     if (reading)
-        applyReadingMode();
+        takeBackTerminal();
+    errno = savedErrno;
 }
 
-// Back in the foreground after a stop: the read goes on where it was. The
+// Back in the foreground after a stop: the read goes on where it was, and
+// shows its line again, since the shell has written over the screen. The
 // settings to give back stay those from before the read, since a continue
 // can also come while our own mode is still in force.
 void onContinue(int)
 {
-    if (reading)
-        applyReadingMode();
+    if (!reading)
+        return;
+    int savedErrno = errno;
+    takeBackTerminal();
+    continuedDuringRead = 1;
+    errno = savedErrno;
 }
 
-void installHandlers()
+// A signal the process was started with ignored (SIGHUP under nohup, say)
+// stays ignored: the caller asked for that, and no handler is needed to give
+// the terminal back from a signal that never ends the process. Ignoring
+// SIGCONT cannot keep a process from going on, so its handler goes in
+// regardless.
+bool installHandler(int signalNumber, void (*handler)(int))
+{
+    struct sigaction current;
+    if (sigaction(signalNumber, nullptr, &current) != 0)
+        return false;
+    if (current.sa_handler == SIG_IGN && signalNumber != SIGCONT)
+        return true;
+    return setHandler(signalNumber, handler);
+}
+
+bool installHandlers()
 {
     for (int signalNumber : endingSignals)
-        setHandler(signalNumber, onEndingSignal);
-    setHandler(SIGTSTP, onStop);
-    setHandler(SIGCONT, onContinue);
-    handlersInstalled = true;
+        if (!installHandler(signalNumber, onEndingSignal))
+            return false;
+    return installHandler(SIGTSTP, onStop) && installHandler(SIGCONT, onContinue);
+}
+
+void blockContinue()
+{
+    sigset_t continueSignal;
+    sigemptyset(&continueSignal);
+    sigaddset(&continueSignal, SIGCONT);
+    sigprocmask(SIG_BLOCK, &continueSignal, &maskOutsideRead);
+    maskWhileWaiting = maskOutsideRead;
+    sigdelset(&maskWhileWaiting, SIGCONT);
+}
+
+void unblockContinue()
+{
+    sigprocmask(SIG_SETMASK, &maskOutsideRead, nullptr);
 }
 
 }  // namespace
 
-bool TerminalSession::standardInputIsTerminal()
+// Without every handler in place, a signal could end the process with the
+// terminal in our mode; reading it in the user's own settings is safe.
+bool TerminalSession::takeStandardInput()
 {
-    return isatty(STDIN_FILENO) == 1;
+    return isatty(STDIN_FILENO) == 1 && installHandlers();
 }
 
-void TerminalSession::beginRead()
+// The settings are read afresh for every read, so that what the user set
+// while the program was stopped is what is given back.
+bool TerminalSession::beginRead()
 {
-    if (!handlersInstalled)
-        installHandlers();
-    tcgetattr(STDIN_FILENO, &userSettings);
+    if (terminalGone)
+        return false;
+    blockContinue();
+    if (tcgetattr(STDIN_FILENO, &userSettings) != 0) {
+        terminalGone = 1;
+        unblockContinue();
+        return false;
+    }
+    continuedDuringRead = 0;
     reading = 1;
-    applyReadingMode();
+    if (!applyReadingMode()) {
+        endRead();
+        terminalGone = 1;
+        return false;
+    }
+    return true;
 }
 
 // Settings first: a signal arriving in between then restores them once more,
 // which is harmless, rather than not at all.
 void TerminalSession::endRead()
 {
-    restoreUserSettings();
+    if (!restoreUserSettings())
+        terminalGone = 1;
     reading = 0;
+    unblockContinue();
+}
+
+TerminalSession::Wait TerminalSession::waitForByte(int timeoutMilliseconds)
+{
+    bool endless = timeoutMilliseconds < 0;
+    struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+    for (;;) {
+        if (endless && continuedDuringRead) {
+            continuedDuringRead = 0;
+            return Wait::Continued;
+        }
+        fd_set input;
+        FD_ZERO(&input);
+        FD_SET(STDIN_FILENO, &input);
+        int ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr,
+                            endless ? nullptr : &timeout, &maskWhileWaiting);
+        if (ready > 0)
+            return Wait::Ready;
+        if (ready == 0)
+            return Wait::TimedOut;
+        // Any fault but an interruption: the read that follows meets it too
+        // and reports the end of input.
+        if (errno != EINTR)
+            return Wait::Ready;
+        if (!endless && continuedDuringRead)
+            return Wait::TimedOut;
+    }
 }
 
 }  // namespace quorvane
