@@ -1,7 +1,8 @@
 // A whole run: any command line and any standard input through the driver.
-// The run ends at the first end of input, its return code is 0 or 1, every
-// write is one of the program's texts or a number text, and the whole
-// conversation is what the driver's rules make of the lines and keys it read.
+// The run ends at the first end of input, its return code is 0 or 1, and
+// the conversation is exactly what a user must see: each prompt followed by a line, each line by its
+// answer (an invalid number or the chosen notations) and the question, each
+// key by a prompt (Y), the end (N) or a complaint and the question again.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -75,142 +76,113 @@ void checkTail(const std::vector<std::string>& arguments, const uint8_t* tail)
     }
 }
 
-bool isNumberText(const std::string& text)
-{
-    std::optional<uint16_t> value = fuzz::referenceParse(text);
-    if (!value)
-        return false;
-    for (uint8_t radix : {2, 10, 16})
-        if (text == fuzz::referenceFormat(*value, radix))
-            return true;
-    return false;
-}
+// The conversation as the user sees it, judged one read at a time: what a
+// read brings decides what is written next and which read follows, or that
+// the run is over. The opening is judged the same way, from the command line.
+struct Successor {
+    std::vector<std::string> writes;             // bannerStart stands for any banner
+    std::optional<ConsoleEvent::Kind> nextRead;  // none: the run ends after the writes
+};
 
-bool isProgramText(const std::string& text)
-{
-    static const std::string* fixed[] = {
-        &fuzz::parameterError, &fuzz::instructions,   &fuzz::numberPrompt,
-        &fuzz::decimalLabel,   &fuzz::hexLabel,       &fuzz::binaryLabel,
-        &fuzz::invalidNumber,  &fuzz::repeatQuestion, &fuzz::invalidChoice,
-    };
-    return fuzz::isBanner(text) || isNumberText(text) ||
-           std::any_of(std::begin(fixed), std::end(fixed),
-                       [&](const std::string* t) { return *t == text; });
-}
-
-// Walks the recorded conversation as the driver's rules say it must go,
-// taking each read's outcome from the record.
 class Conversation {
 public:
-    Conversation(const std::vector<ConsoleEvent>& events, RunOptions options)
-        : events_(events), options_(options) {}
+    explicit Conversation(RunOptions options) : options_(options) {}
 
-    uint8_t follow(bool reportsParameterError, const std::string& numberArgument)
+    // With refused or no parameters: the banner, the instructions and a
+    // prompt; with switches only: a prompt; with a number: its answer and
+    // then the question.
+    Successor opening(bool reportsParameterError, const std::string& numberArgument) const
     {
-        if (reportsParameterError)
-            write(fuzz::parameterError);
-        bool prompt = true;
         if (options_.parametersAccepted == 0) {
-            FUZZ_CHECK(next(ConsoleEvent::Kind::Write) && fuzz::isBanner(take().text));
-            write(fuzz::instructions);
-        } else if ((options_.flags & numberGiven) != 0) {
-            convert(numberArgument);
-            prompt = false;
+            Successor next{{}, ConsoleEvent::Kind::Line};
+            if (reportsParameterError)
+                next.writes.push_back(fuzz::parameterError);
+            next.writes.insert(next.writes.end(),
+                               {fuzz::bannerStart, fuzz::instructions, fuzz::numberPrompt});
+            return next;
         }
-        while (!ended_) {
-            if (prompt)
-                promptForNumber();
-            prompt = true;
-            if (!ended_)
-                ask();
+        if ((options_.flags & numberGiven) == 0)
+            return {{fuzz::numberPrompt}, ConsoleEvent::Kind::Line};
+        return answerThenQuestion(fuzz::referenceParse(numberArgument));
+    }
+
+    // A line is answered and followed by the question; the end of input ends
+    // the run at once. A key: Y brings a prompt, N ends the run, any other key
+    // costs one complaint and the question again.
+    Successor after(const ConsoleEvent& read) const
+    {
+        if (read.result == InputResult::Ended)
+            return {};
+        if (read.kind == ConsoleEvent::Kind::Line) {
+            if (read.result == InputResult::Unusable)
+                return answerThenQuestion(std::nullopt);
+            return answerThenQuestion(fuzz::referenceParse(read.text));
         }
-        FUZZ_CHECK(at_ == events_.size());
-        return exitStatus_;
+        switch (read.text.at(0)) {
+        case 'Y':
+        case 'y':
+            return {{fuzz::numberPrompt}, ConsoleEvent::Kind::Line};
+        case 'N':
+        case 'n':
+            return {};
+        default:
+            return {{fuzz::invalidChoice, fuzz::repeatQuestion}, ConsoleEvent::Kind::Key};
+        }
     }
 
 private:
-    bool next(ConsoleEvent::Kind kind) const
+    // "Invalid number.", or each chosen notation in the fixed order.
+    Successor answerThenQuestion(std::optional<uint16_t> value) const
     {
-        return at_ < events_.size() && events_[at_].kind == kind;
-    }
-
-    const ConsoleEvent& take() { return events_[at_++]; }
-
-    void write(const std::string& text)
-    {
-        FUZZ_CHECK(next(ConsoleEvent::Kind::Write));
-        FUZZ_CHECK(take().text == text);
-    }
-
-    const ConsoleEvent& read(ConsoleEvent::Kind kind)
-    {
-        FUZZ_CHECK(next(kind));
-        const ConsoleEvent& event = take();
-        ended_ = event.result == InputResult::Ended;
-        return event;
-    }
-
-    void convert(const std::string& text)
-    {
-        std::optional<uint16_t> value = fuzz::referenceParse(text);
-        if (!value) {
-            invalid();
-            return;
-        }
+        Successor next{{}, ConsoleEvent::Kind::Key};
+        if (!value)
+            next.writes.push_back(fuzz::invalidNumber);
         const struct {
             uint8_t flag, radix;
             const std::string& label;
         } notations[] = {{showDecimal, 10, fuzz::decimalLabel}, {showHex, 16, fuzz::hexLabel},
                          {showBinary, 2, fuzz::binaryLabel}};
         for (const auto& notation : notations) {
-            if ((options_.flags & notation.flag) == 0)
-                continue;
-            write(notation.label);
-            write(fuzz::referenceFormat(*value, notation.radix));
-        }
-    }
-
-    void invalid()
-    {
-        write(fuzz::invalidNumber);
-        exitStatus_ = 1;
-    }
-
-    void promptForNumber()
-    {
-        write(fuzz::numberPrompt);
-        const ConsoleEvent& line = read(ConsoleEvent::Kind::Line);
-        if (line.result == InputResult::Unusable)
-            invalid();
-        else if (line.result == InputResult::Read)
-            convert(line.text);
-    }
-
-    // Until Y, N or the end of input.
-    void ask()
-    {
-        for (;;) {
-            write(fuzz::repeatQuestion);
-            const ConsoleEvent& key = read(ConsoleEvent::Kind::Key);
-            if (ended_)
-                return;
-            char answer = key.text[0];
-            if (answer == 'Y' || answer == 'y')
-                return;
-            if (answer == 'N' || answer == 'n') {
-                ended_ = true;
-                return;
+            if (value && (options_.flags & notation.flag) != 0) {
+                next.writes.push_back(notation.label);
+                next.writes.push_back(fuzz::referenceFormat(*value, notation.radix));
             }
-            write(fuzz::invalidChoice);
         }
+        next.writes.push_back(fuzz::repeatQuestion);
+        return next;
     }
 
-    const std::vector<ConsoleEvent>& events_;
     RunOptions options_;
-    size_t at_ = 0;
-    bool ended_ = false;
-    uint8_t exitStatus_ = 0;
 };
+
+bool isExpectedWrite(const std::string& expected, const ConsoleEvent& event)
+{
+    if (event.kind != ConsoleEvent::Kind::Write)
+        return false;
+    return expected == fuzz::bannerStart ? fuzz::isBanner(event.text) : event.text == expected;
+}
+
+// Follows the record from the opening to its end; every event must be the
+// one its predecessor calls for. Gives whether any number was invalid.
+bool followConversation(const std::vector<ConsoleEvent>& events, const Conversation& conversation,
+                        Successor next)
+{
+    size_t at = 0;
+    bool anyInvalid = false;
+    for (;;) {
+        for (const std::string& write : next.writes) {
+            FUZZ_CHECK(at < events.size() && isExpectedWrite(write, events[at]));
+            anyInvalid = anyInvalid || write == fuzz::invalidNumber;
+            ++at;
+        }
+        if (!next.nextRead) {
+            FUZZ_CHECK(at == events.size());
+            return anyInvalid;
+        }
+        FUZZ_CHECK(at < events.size() && events[at].kind == *next.nextRead);
+        next = conversation.after(events[at++]);
+    }
+}
 
 }  // namespace
 
@@ -237,9 +209,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FUZZ_CHECK(code == 0 || code == 1);
     const std::vector<ConsoleEvent>& events = fuzz::consoleEvents();
-    for (const ConsoleEvent& event : events)
-        FUZZ_CHECK(event.kind != ConsoleEvent::Kind::Write || isProgramText(event.text));
     bool reportsParameterError = options.parametersAccepted == 0 && !noTokens;
-    FUZZ_CHECK(Conversation(events, options).follow(reportsParameterError, numberArgument) == code);
+    Conversation conversation(options);
+    Successor opening = conversation.opening(reportsParameterError, numberArgument);
+    // The return code says whether any number of the run was invalid.
+    FUZZ_CHECK(followConversation(events, conversation, opening) == (code == 1));
     return 0;
 }
