@@ -14,18 +14,19 @@ inline constexpr uint8_t carriageReturn = 0x0D;
 // Tokens back to back, each ended by one NUL. 189 bytes is the room the
 // densest useful tail needs: the 126 characters of a DOS tail written as
 // two-character switches without blanks (/d/d/d...) are 63 tokens of three
-// bytes each with its NUL. A tail denser still, such as a run of lone switch
-// characters, needs up to twice its length and is refused by the split.
+// bytes each with its NUL. A denser tail, a run of lone switch characters
+// say, needs up to twice its length; one that would need more than 189 bytes
+// is refused by the split.
 inline constexpr uint8_t tokenAreaSize = 189;
 extern uint8_t TokenArea[tokenAreaSize];
 extern uint8_t tokenCount;
 // Bytes of TokenArea that nextToken may still examine, at first all of it;
 // never reset during a run, so the tokens can be walked once. A walk fails
 // when it needs the last byte, so at most 188 bytes of tokens are accepted:
-// those 63 switches, typed straight after the program's name on DOS, are
-// refused. A tail built from arguments starts with a blank, which leaves 125
-// characters, and their tokens take 188 bytes at most, so only such a DOS
-// tail meets this limit.
+// those 63 switches are refused. A tail built from an argument vector starts
+// with a blank, which leaves 125 characters, whose tokens take 188 bytes at
+// most; only a tail whose text starts straight with a word, as DOS gives for
+// QUORVANE.COM/d/d..., meets this limit.
 extern uint8_t scanBudget;
 
 // Fills TokenArea and tokenCount from the tail. Fails on a malformed tail:
