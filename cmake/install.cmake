@@ -3,8 +3,59 @@
 # that every target, the DOS program's included, is known by then.
 include(GNUInstallDirs)
 
-install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Installed from a build, the program is the static one, which starts fastest
+# and runs on any Linux of its architecture, and the manual page is its
+# source, as man reads it.
+install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standalone)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT standalone)
+
+# The Debian package takes the dynamically linked twin instead: linked against
+# the system's C library, it gets that library's security and bug fixes with
+# the system's updates, as Debian's policy asks of every program, and it still
+# starts as fast as the system's own tools. Its manual page and changelog go
+# in compressed by gzip -9n (no name or time stamp, so every build makes the
+# same bytes). These rules are left out of a plain installation.
+install(TARGETS quorvane_dynamic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    COMPONENT debian EXCLUDE_FROM_ALL)
+# Stripped as Debian's own tools strip, of the compiler's name too.
+if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorvane\")"
+        COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
+find_program(QUORVANE_GZIP gzip)
+set(debianFiles "${PROJECT_SOURCE_DIR}/docs/quorvane.1|${CMAKE_INSTALL_MANDIR}/man1"
+                "${PROJECT_SOURCE_DIR}/docs/changelog|${CMAKE_INSTALL_DATADIR}/doc/quorvane")
+set(compressedFiles)
+foreach(entry IN LISTS debianFiles)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 source)
+    list(GET entry 1 destination)
+    cmake_path(GET source FILENAME name)
+    if(QUORVANE_GZIP)
+        set(copy ${PROJECT_BINARY_DIR}/debian/${name})
+        add_custom_command(OUTPUT ${copy}.gz
+            COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+            COMMAND ${QUORVANE_GZIP} -9nf ${copy}
+            DEPENDS ${source} VERBATIM)
+        list(APPEND compressedFiles ${copy}.gz)
+        install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT debian EXCLUDE_FROM_ALL)
+    else()
+        install(FILES ${source} DESTINATION ${destination} COMPONENT debian EXCLUDE_FROM_ALL)
+    endif()
+endforeach()
+if(QUORVANE_GZIP)
+    add_custom_target(quorvane_debian_files ALL DEPENDS ${compressedFiles})
+else()
+    message(STATUS "gzip not found: the Debian package gets its manual page and changelog uncompressed")
+endif()
+
+# The one tag lintian still gives, with the reason it does not apply.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
+    COMPONENT debian EXCLUDE_FROM_ALL)
+
 # Debian looks for the licence under this name; elsewhere it does no harm.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
@@ -26,6 +77,12 @@ notations shown. It reads from a terminal or from a pipe, so scripts can use
 it, and its exit status tells whether every number was valid.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
+
+# The package holds what every installation holds (the default component)
+# and the Debian files above, but not the plain installation's own.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME};/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -16,6 +16,8 @@ have dosbox || needed+=(dosbox)
 have man || needed+=(man-db)
 have dpkg-shlibdeps || needed+=(dpkg-dev)
 have file || needed+=(file)
+# Judges the Debian package as Debian would.
+have lintian || needed+=(lintian)
 # The fuzzers (clang and its libFuzzer runtime) and the memcheck runs.
 have clang++ || needed+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)

@@ -5,13 +5,15 @@ installed program.
   check_install.py prefix BUILD [DOS_PROGRAM]
       `cmake --install BUILD --prefix` a fresh folder.
   check_install.py package BUILD VERSION [DOS_PROGRAM]
-      `cpack -G DEB` from BUILD, then the package's fields and files; the
-      program is run from the unpacked package. Exits 77 (skipped) where
-      dpkg-deb is missing.
+      `cpack -G DEB` from BUILD, then the package's fields and files, and
+      lintian's verdict; the program is run from the unpacked package.
+      Exits 77 (skipped) where dpkg-deb is missing, or where lintian is
+      missing and all else passed.
 
 DOS_PROGRAM is the path of QUORVANE.COM when the build makes it; it must
 then be installed too, byte for byte."""
 
+import gzip
 import os
 import re
 import shutil
@@ -27,11 +29,20 @@ SKIPPED = 77
 CMAKE = os.environ.get("CMAKE_COMMAND", "cmake")
 CPACK = os.environ.get("CPACK_COMMAND", "cpack")
 
-# Every file an installation holds, under its prefix, and its permissions.
+# Every file an installation holds, under its prefix, and its permissions. The
+# Debian package has its manual page compressed, a changelog, and lintian's
+# overrides.
 INSTALLED = {
     "bin/quorvane": 0o755,
     "share/man/man1/quorvane.1": 0o644,
     "share/doc/quorvane/copyright": 0o644,
+}
+PACKAGED = {
+    "bin/quorvane": 0o755,
+    "share/man/man1/quorvane.1.gz": 0o644,
+    "share/doc/quorvane/copyright": 0o644,
+    "share/doc/quorvane/changelog.gz": 0o644,
+    "share/lintian/overrides/quorvane": 0o644,
 }
 INSTALLED_DOS_PROGRAM = "share/quorvane/QUORVANE.COM"
 
@@ -39,6 +50,7 @@ ONE_SHOT = (["1Ah", "/b"], b"N",
             b"\r\nThe number in binary is: 11010B\r\nTry another (Y/N) ? ", 0)
 
 MAINTAINER = "The Quorvane developers <quorvane@users.invalid>"
+MANUAL = Path(__file__).resolve().parents[2] / "docs/quorvane.1"
 
 
 def files_under(root):
@@ -46,16 +58,16 @@ def files_under(root):
             for path in root.rglob("*") if path.is_file() or path.is_symlink()}
 
 
-def expected_files(dos_program):
-    files = dict(INSTALLED)
+def expected_files(listed, dos_program):
+    files = dict(listed)
     if dos_program:
         files[INSTALLED_DOS_PROGRAM] = 0o644
     return files
 
 
-def check_tree(root, dos_program, failures):
+def check_tree(root, listed, dos_program, failures):
     found = files_under(root)
-    expected = expected_files(dos_program)
+    expected = expected_files(listed, dos_program)
     for name in sorted(expected.keys() - found.keys()):
         failures.append(f"{name} is not installed")
     for name in sorted(found.keys() - expected.keys()):
@@ -93,7 +105,7 @@ def check_prefix(build, dos_program):
                                 capture_output=True, text=True)
         if result.returncode != 0:
             return [f"cmake --install failed:\n{result.stdout}{result.stderr}"]
-        check_tree(prefix, dos_program, failures)
+        check_tree(prefix, INSTALLED, dos_program, failures)
         check_program_runs(prefix / "bin/quorvane", failures)
     return failures
 
@@ -177,9 +189,43 @@ def check_package(build, version, dos_program):
                       failures)
         if sorted(p.name for p in unpacked.iterdir()) != ["usr"]:
             failures.append("the package installs outside /usr")
-        check_tree(unpacked / "usr", dos_program, failures)
+        check_tree(unpacked / "usr", PACKAGED, dos_program, failures)
+        check_debian_files(unpacked / "usr", version, failures)
         check_program_runs(unpacked / "usr/bin/quorvane", failures)
+        if not failures:
+            return run_lintian(package)
     return failures
+
+
+def check_debian_files(usr, version, failures):
+    """The page is the manual byte for byte, the changelog's newest entry is
+    this version, and the program links the system's C library, as Debian
+    asks, rather than carrying a copy of it."""
+    page = usr / "share/man/man1/quorvane.1.gz"
+    if page.is_file() and gzip.decompress(page.read_bytes()) != MANUAL.read_bytes():
+        failures.append("the packaged manual page is not docs/quorvane.1")
+    changelog = usr / "share/doc/quorvane/changelog.gz"
+    if changelog.is_file():
+        newest = gzip.decompress(changelog.read_bytes()).decode().partition("\n")[0]
+        if not newest.startswith(f"quorvane ({version}) "):
+            failures.append(f"the changelog's newest entry is not {version}: {newest!r}")
+    program = usr / "bin/quorvane"
+    if program.is_file() and "libc.so.6" not in shared_libraries(program):
+        failures.append("the packaged program does not link the system's C library")
+
+
+def run_lintian(package):
+    """None (skipped) without lintian; otherwise no tag may be left, from
+    errors down to information, but those the package overrides with its
+    reason."""
+    if shutil.which("lintian") is None:
+        print("lintian is missing: the package passed all else, lintian skipped")
+        return None
+    result = subprocess.run(["lintian", "--fail-on", "error,warning,info", "--display-info",
+                             package], capture_output=True, text=True)
+    if result.returncode != 0:
+        return [f"lintian, code {result.returncode}:\n{result.stdout}"]
+    return []
 
 
 def main():
