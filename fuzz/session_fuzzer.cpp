@@ -1,8 +1,10 @@
 // A whole run: any command line and any standard input through the driver.
-// The run ends at the first end of input, its return code is 0 or 1, and
-// the conversation is exactly what a user must see: each prompt followed by a line, each line by its
-// answer (an invalid number or the chosen notations) and the question, each
-// key by a prompt (Y), the end (N) or a complaint and the question again.
+// The run ends at the first end of input, its return code is 0 or 1, and the
+// conversation is exactly what a user must see: each prompt followed by a
+// line, each line by its answer (an invalid number or the chosen notations)
+// and the question, each key by a prompt (Y), the end (N) or a complaint and
+// the question again. What the command line means is fuzz_cmdline's to judge;
+// here it only chooses the opening and the notations.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
