@@ -180,6 +180,14 @@ class Typing(TerminalTest):
         self.assertEqual(terminal.wait(), 1)
         self.assert_settings_restored()
 
+    def test_ctrl_s_holds_the_output_until_ctrl_q(self):
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"1\x13" b"2")
+        self.assertEqual(terminal.settle(), b"")
+        terminal.send(b"\x11\r")
+        self.assertEqual(terminal.read_until(QUESTION),
+                         on_terminal(b"12\r\r\nThe number in hexadecimal is: CH" + QUESTION))
+
     def test_line_editing(self):
         cases = [
             # keys, what the terminal shows, the number converted
