@@ -86,15 +86,13 @@ endfunction()
 
 file(MAKE_DIRECTORY ${dosOutput}/objects)
 set(dosObjects)
-foreach(source
-        ${QUORVANE_CORE_SOURCES}
-        ${dosSources}/console/dos/console.cpp
-        ${dosSources}/driver/dos/start.cpp)
+foreach(source ${QUORVANE_CORE_SOURCES} ${QUORVANE_DOS_SOURCES})
     quorvane_dos_object(${source} dosObjects)
 endforeach()
 # The compiler must not turn these loops into calls to themselves.
-quorvane_dos_object(${dosSources}/driver/freestanding/runtime.cpp dosObjects
-    -fno-tree-loop-distribute-patterns)
+foreach(source ${QUORVANE_FREESTANDING_SOURCES})
+    quorvane_dos_object(${source} dosObjects -fno-tree-loop-distribute-patterns)
+endforeach()
 
 set(dosLinkerScript ${dosSources}/driver/dos/com.ld)
 set(dosElf ${dosOutput}/QUORVANE.elf)
@@ -117,7 +115,7 @@ add_custom_command(
     VERBATIM)
 add_custom_target(quorvane_dos ALL
     COMMAND ${CMAKE_COMMAND} -DIMAGE=${QUORVANE_DOS_PROGRAM}
-            -P ${CMAKE_CURRENT_LIST_DIR}/dos-image-size.cmake
+            -P ${CMAKE_CURRENT_LIST_DIR}/program-size.cmake
     DEPENDS ${QUORVANE_DOS_PROGRAM}
     VERBATIM)
 message(STATUS "DOS program: ${QUORVANE_DOS_PROGRAM}")

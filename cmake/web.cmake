@@ -79,12 +79,7 @@ endfunction()
 
 file(MAKE_DIRECTORY ${webOutput}/objects)
 set(wasmObjects)
-foreach(source
-        ${QUORVANE_CORE_SOURCES}
-        ${webSources}/console/host/terminal_input.cpp
-        ${webSources}/cmdline/host/tail_builder.cpp
-        ${webSources}/console/web/console.cpp
-        ${webSources}/driver/web/main.cpp)
+foreach(source ${QUORVANE_CORE_SOURCES} ${QUORVANE_WEB_SOURCES})
     quorvane_wasm_object(${source} wasmObjects)
 endforeach()
 

@@ -1,4 +1,4 @@
-# Prints the size of the DOS program image: cmake -DIMAGE=<file> -P dos-image-size.cmake
+# Prints the size of a program file: cmake -DIMAGE=<file> -P program-size.cmake
 file(SIZE ${IMAGE} bytes)
 get_filename_component(name ${IMAGE} NAME)
 message("${name}: ${bytes} bytes")
