@@ -39,6 +39,12 @@ set(QUORVANE_DOS_SOURCES
     ${QUORVANE_SOURCE_DIR}/console/dos/console.cpp
     ${QUORVANE_SOURCE_DIR}/driver/dos/start.cpp)
 
+set(QUORVANE_WINDOWS_SOURCES
+    ${QUORVANE_SOURCE_DIR}/driver/windows/start.cpp
+    ${QUORVANE_SOURCE_DIR}/console/windows/console.cpp
+    ${QUORVANE_SOURCE_DIR}/console/windows/console_keys.cpp
+    ${QUORVANE_SOURCE_DIR}/cmdline/windows/command_line.cpp)
+
 # The page takes the line editor and the tail builder of what the hosts share;
 # the page's browser side lies in driver/web/page.
 set(QUORVANE_WEB_SOURCES

@@ -16,7 +16,9 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # which stop a test at the first fault they see.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
-cmake -S . -B "$build-asan" -DQUORVANE_REQUIRE_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# The Windows program takes no flag of the host's build, so it is left out here.
+cmake -S . -B "$build-asan" -DQUORVANE_REQUIRE_TESTS=ON -DQUORVANE_BUILD_WINDOWS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
 cmake --build "$build-asan" -j "$jobs"
 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir "$build-asan" --output-on-failure -j "$jobs"

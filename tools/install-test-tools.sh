@@ -4,6 +4,9 @@
 set -euo pipefail
 
 needed=()
+# Installed without the packages they recommend (for wine: fonts, sound and
+# graphics libraries, which a headless test needs none of).
+bare=()
 have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || needed+=(cmake)
 have g++ || needed+=(g++)
@@ -11,6 +14,12 @@ have python3 || needed+=(python3)
 # Runs the DOS program, QUORVANE.COM, in its tests.
 have dosbox || needed+=(dosbox)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
+# Builds the Windows program, quorvane.exe, and runs it in its tests (64-bit
+# only: a 32-bit wine is not needed), with its console in tmux.
+have x86_64-w64-mingw32-g++ || bare+=(g++-mingw-w64-x86-64)
+have wine || bare+=(wine)
+[ -x /usr/lib/wine/wine64 ] || bare+=(wine64)
+have tmux || needed+=(tmux)
 # The manual page's check, and the Debian package's (dpkg-shlibdeps and file
 # are what CPack reads the program's dependencies with).
 have man || needed+=(man-db)
@@ -23,9 +32,11 @@ have clang++ || needed+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)
 have valgrind || needed+=(valgrind)
 
-if [ ${#needed[@]} -gt 0 ]; then
+if [ $((${#needed[@]} + ${#bare[@]})) -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${needed[@]}"
+    install="$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq"
+    [ ${#needed[@]} -eq 0 ] || $install "${needed[@]}"
+    [ ${#bare[@]} -eq 0 ] || $install --no-install-recommends "${bare[@]}"
 fi

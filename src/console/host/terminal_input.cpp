@@ -82,6 +82,8 @@ Key readKey(KeyPort& port)
         return {Key::Kind::Ended, 0, {}};
     if (byte == KeyPort::continued)
         return {Key::Kind::Continued, 0, {}};
+    if (byte == KeyPort::extendedKey)
+        return {Key::Kind::Sequence, 0, {}};
     uint8_t lead = static_cast<uint8_t>(byte);
     if (lead == escape)
         return readEscapeSequence(port);

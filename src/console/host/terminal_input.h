@@ -16,12 +16,16 @@ public:
     static constexpr int endOfInput = -1;
     static constexpr int nothingYet = -2;
     static constexpr int continued = -4;
+    // A key that gives no character (an arrow, a function key), from a
+    // console that reports keys rather than bytes: one key, taken as an
+    // escape sequence is.
+    static constexpr int extendedKey = -5;
 
-    // The next byte; with a timeout in milliseconds, nothingYet when none
-    // arrived in time. A negative timeout waits as long as it takes, and may
-    // end with continued instead: the program was stopped and has been
-    // continued (Ctrl-Z, then fg), so the screen may no longer show the
-    // prompt and the line, which the reader then shows again.
+    // The next byte, or extendedKey; with a timeout in milliseconds,
+    // nothingYet when none arrived in time. A negative timeout waits as long
+    // as it takes, and may end with continued instead: the program was
+    // stopped and has been continued (Ctrl-Z, then fg), so the screen may no
+    // longer show the prompt and the line, which the reader then shows again.
     int next(int timeoutMilliseconds)
     {
         if (heldByte_ == noByte)

@@ -1,0 +1,38 @@
+#include "cmdline/windows/command_line.h"
+
+#include "cmdline/host/tail_builder.h"
+
+namespace quorvane {
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+// A quoted name may hold blanks (C:\Program Files\...); an unquoted one may
+// hold slashes (C:/tools/quorvane.exe), so only a blank ends it. A quote
+// never closed runs to the end: the whole line is the name.
+const char* skipProgramName(const char* commandLine)
+{
+    const char* c = commandLine;
+    if (*c == '"') {
+        ++c;
+        while (*c != '\0' && *c != '"')
+            ++c;
+        return *c == '"' ? c + 1 : c;
+    }
+    while (*c != '\0' && !isBlank(*c))
+        ++c;
+    return c;
+}
+
+void buildCommandTailFromCommandLine(const char* commandLine, uint8_t (&tail)[commandTailSize])
+{
+    buildCommandTailFromText(skipProgramName(commandLine), tail);
+}
+
+}  // namespace quorvane

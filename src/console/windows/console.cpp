@@ -1,0 +1,233 @@
+// The console on Windows: the texts go to the standard output handle with
+// WriteFile, gathered and written out before every wait for input and at the
+// end, and standard input is either a console, read key event by key event
+// and edited by the same line editor as a POSIX terminal, or a byte stream
+// (a pipe, a file, NUL), read by the same reader as a POSIX pipe.
+#include "console/console.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "console/host/output_buffer.h"
+#include "console/host/stream_input.h"
+#include "console/host/terminal_input.h"
+#include "console/windows/console_keys.h"
+
+namespace quorvane {
+
+namespace {
+
+HANDLE standardInput()
+{
+    return GetStdHandle(STD_INPUT_HANDLE);
+}
+
+HANDLE standardOutput()
+{
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+// Once the reader of a pipe has gone, nothing more can be shown: the next
+// read ends the input, so the run ends there with its status so far, as
+// SIGPIPE ends it on POSIX. Other write errors are ignored.
+bool outputGone = false;
+
+long writeStandardOutput(void*, const char* bytes, size_t count)
+{
+    DWORD written;
+    if (WriteFile(standardOutput(), bytes, static_cast<DWORD>(count), &written, nullptr))
+        return static_cast<long>(written);
+    // Windows says "the pipe is being closed"; wine, that no process is on
+    // the other end.
+    DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
+        outputGone = true;
+    return -1;
+}
+
+char gathered[OutputBuffer::capacity];
+constinit OutputBuffer output(writeStandardOutput, nullptr, gathered);
+
+// Whoever drives the program sees everything it wrote before it waits; with
+// nobody left to see it, there is nothing to wait for.
+bool flushOutput()
+{
+    output.flush();
+    return !outputGone;
+}
+
+long readStandardInput(void*, uint8_t* buffer, size_t size)
+{
+    if (!flushOutput())
+        return -1;
+    DWORD count;
+    if (!ReadFile(standardInput(), buffer, static_cast<DWORD>(size), &count, nullptr))
+        return -1;
+    return static_cast<long>(count);
+}
+
+// While a read waits for keys the console gives every key event as it comes,
+// without its own echo or line editing; Ctrl-C and Ctrl-Break stay signals.
+// Everything else is the user's console as it was found.
+class ConsoleSession {
+public:
+    static void beginRead(HANDLE input)
+    {
+        if (!handlerInstalled_) {
+            SetConsoleCtrlHandler(onBreak, TRUE);
+            handlerInstalled_ = true;
+        }
+        GetConsoleMode(input, &userMode_);
+        input_ = input;
+        reading_ = 1;
+        DWORD mode = (userMode_ | ENABLE_PROCESSED_INPUT) &
+                     ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+        SetConsoleMode(input, mode);
+    }
+
+    // The mode first: a break in between then sets it back once more, which
+    // is harmless, rather than not at all.
+    static void endRead()
+    {
+        SetConsoleMode(input_, userMode_);
+        reading_ = 0;
+    }
+
+private:
+    // Runs on a thread of its own, which Windows starts for the event. Like
+    // DOS on a break, show the key and leave the cursor on a fresh line; end
+    // as Windows ends a program on Ctrl-C.
+    static BOOL WINAPI onBreak(DWORD event)
+    {
+        if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+            return FALSE;
+        output.flush();
+        if (reading_) {
+            SetConsoleMode(input_, userMode_);
+            writeStandardOutput(nullptr, "^C\r\n", 4);
+        }
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+
+    static inline HANDLE input_ = nullptr;
+    static inline DWORD userMode_ = 0;
+    static inline volatile LONG reading_ = 0;
+    static inline bool handlerInstalled_ = false;
+};
+
+// Key events become the bytes a POSIX terminal would send, each key's bytes
+// together, so the editor never waits for the rest of one: with keys taken
+// but not yet handed on, a read with a timeout gets them at once; without,
+// nothing follows.
+class ConsolePort final : public KeyPort {
+public:
+    void echo(const char* bytes, size_t count) override
+    {
+        if (isAscii(bytes, count)) {
+            output.append(bytes, count);
+            output.flush();
+            return;
+        }
+        // A character beyond ASCII comes to the editor in UTF-8; the console
+        // shows it in its own code page.
+        wchar_t wide[4];
+        int wideCount = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(count), wide, 4);
+        char shown[16];
+        int shownCount = WideCharToMultiByte(GetConsoleOutputCP(), 0, wide, wideCount, shown,
+                                             sizeof shown, nullptr, nullptr);
+        if (shownCount > 0)
+            output.append(shown, static_cast<size_t>(shownCount));
+        output.flush();
+    }
+
+protected:
+    int readByte(int timeoutMilliseconds) override
+    {
+        while (keys_.empty()) {
+            if (timeoutMilliseconds >= 0)
+                return nothingYet;
+            if (!flushOutput() || !takeNextKeyEvent())
+                return endOfInput;
+        }
+        return keys_.next();
+    }
+
+private:
+    static bool isAscii(const char* bytes, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (static_cast<uint8_t>(bytes[i]) >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+    // Waits for the next input event; only key events are kept.
+    bool takeNextKeyEvent()
+    {
+        INPUT_RECORD record;
+        DWORD count;
+        if (!ReadConsoleInputW(standardInput(), &record, 1, &count) || count == 0)
+            return false;
+        if (record.EventType == KEY_EVENT) {
+            const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+            keys_.take({event.bKeyDown != FALSE, event.wRepeatCount, event.wVirtualKeyCode,
+                        static_cast<uint16_t>(event.uChar.UnicodeChar)});
+        }
+        return true;
+    }
+
+    ConsoleKeys keys_;
+};
+
+ConsolePort consolePort;
+
+bool inputIsConsole()
+{
+    static const bool console = [] {
+        DWORD mode;
+        return GetConsoleMode(standardInput(), &mode) != FALSE;
+    }();
+    return console;
+}
+
+StreamInput& stream()
+{
+    static StreamInput input(readStandardInput, nullptr);
+    return input;
+}
+
+}  // namespace
+
+void writeString(const char* s)
+{
+    output.append(s, stringLength(s));
+}
+
+InputResult readLine(char* destination, uint8_t limit)
+{
+    if (!inputIsConsole())
+        return stream().readLine(destination, limit);
+    ConsoleSession::beginRead(standardInput());
+    InputResult result = readTerminalLine(consolePort, destination, limit);
+    ConsoleSession::endRead();
+    return outputGone ? InputResult::Ended : result;
+}
+
+InputResult readKeyEcho(char& key)
+{
+    if (!inputIsConsole())
+        return stream().readKey(key);
+    ConsoleSession::beginRead(standardInput());
+    InputResult result = readTerminalKey(consolePort, key);
+    ConsoleSession::endRead();
+    return outputGone ? InputResult::Ended : result;
+}
+
+void terminate(uint8_t code)
+{
+    output.flush();
+    ExitProcess(code);
+}
+
+}  // namespace quorvane

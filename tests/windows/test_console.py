@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""quorvane.exe on a console under wine, in tmux, as a person at a Windows
+console meets it: what the screen shows while typing, what the program sends
+to the console byte for byte, single-key answers, Ctrl-C, and the exit code
+and the console's modes after every ending.
+
+Each run starts the program through console_probe.exe, which outlives it on
+the same console and then writes how it ended: "[exit CODE, console as
+before]" when the console's modes are those it found. Keys are sent only once
+the screen shows the program waiting for them.
+
+What wine cannot show: Ctrl-Break and Ctrl-Z, which the terminal under wine
+takes as signals of its own; the bell, which wine's console swallows (it is
+seen in the bytes sent to the console instead).
+
+usage: test_console.py quorvane.exe console_probe.exe WINEPREFIX
+"""
+
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine  # noqa: E402
+
+PROGRAM = PROBE = PREFIX = None  # set from the command line
+
+PROMPT = "Enter a number:"
+QUESTION = "Try another (Y/N) ?"
+STATUS_CONTROL_C_EXIT = "C000013A"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class WineConsole:
+    """tmux with the program on a console of its own; output may go to a
+    file instead of the screen."""
+
+    def __init__(self, arguments, output_file=None):
+        self.socket = f"quorvane-wine-{os.getpid()}-{id(self)}"
+        command = ["wine", PROBE, windows_path(PROGRAM), *arguments]
+        shell = " ".join(shlex.quote(word) for word in command)
+        if output_file:
+            shell += " >" + shlex.quote(output_file)
+        shell += " 2>/dev/null; sleep 600"
+        env = " ".join(f"{name}={shlex.quote(value)}" for name, value in
+                       wine.environment(PREFIX).items() if name.startswith("WINE"))
+        self.tmux("new-session", "-d", "-x", "80", "-y", "24", f"env -u DISPLAY {env} {shell}")
+
+    def tmux(self, *arguments):
+        return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
+                              capture_output=True, stdin=subprocess.DEVNULL).stdout
+
+    def screen(self):
+        """The screen's lines, trailing blanks and empty lines dropped."""
+        lines = self.tmux("capture-pane", "-p").decode("cp437").split("\n")
+        while lines and not lines[-1].strip():
+            lines.pop()
+        return [line.rstrip() for line in lines]
+
+    def wait_for(self, *last_lines, timeout=15.0):
+        """Waits until the screen ends with the given lines; gives the screen."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.screen()
+            if screen[-len(last_lines):] == list(last_lines):
+                return screen
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited for {last_lines!r}, screen is {screen!r}")
+            time.sleep(0.05)
+
+    def type(self, text):
+        self.tmux("send-keys", "-l", text)
+
+    def press(self, *keys):
+        self.tmux("send-keys", *keys)
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+
+def wait_for_file(path, ending, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            with open(path, "rb") as f:
+                data = f.read()
+        except FileNotFoundError:  # the shell in tmux has not made it yet
+            data = b""
+        if data.endswith(ending):
+            return data
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited for {ending!r}, file holds {data[-200:]!r}")
+        time.sleep(0.05)
+
+
+class ConsoleTest(unittest.TestCase):
+    def start(self, *arguments, output_file=None):
+        console = WineConsole(arguments, output_file)
+        self.addCleanup(console.close)
+        return console
+
+
+class Screen(ConsoleTest):
+    def test_editing_extended_keys_and_answers(self):
+        console = self.start("/d")
+        console.wait_for(PROMPT)
+        console.type("12")
+        console.press("BSpace")
+        console.type("3")
+        console.press("Left", "F1", "Delete", "Up", "Enter")
+        console.wait_for(PROMPT + " 13", "The number in decimal is: 13", QUESTION)
+        console.press("Up")  # an extended key is one answer, not echoed
+        console.wait_for(QUESTION, "Invalid choice.", QUESTION)
+        console.type("x")
+        console.wait_for(QUESTION + " x", "Invalid choice.", QUESTION)
+        console.type("y")
+        console.wait_for(QUESTION + " y", PROMPT)
+        console.type("zz")
+        console.press("Enter")
+        console.wait_for(PROMPT + " zz", "Invalid number.", QUESTION)
+        console.type("N")
+        console.wait_for(QUESTION + " N", "[exit 00000001, console as before]")
+
+    def test_ctrl_c_at_the_prompt_and_at_the_question(self):
+        cases = [
+            # what is typed first, the line the program then waits on, and
+            # that line with the break shown (the blank after the question is
+            # dropped from the screen only while nothing follows it)
+            (["12"], PROMPT + " 12", PROMPT + " 12^C"),
+            (["1", "Enter"], QUESTION, QUESTION + " ^C"),
+        ]
+        for keys, waiting_on, broken in cases:
+            with self.subTest(keys=keys):
+                console = self.start("/h")
+                console.wait_for(PROMPT)
+                for key in keys:
+                    console.press(key) if key == "Enter" else console.type(key)
+                console.wait_for(waiting_on)
+                console.press("C-c")
+                console.wait_for(broken, "",
+                                 f"[exit {STATUS_CONTROL_C_EXIT}, console as before]")
+                console.close()
+
+    def test_a_number_argument_then_n(self):
+        console = self.start("1Ah", "/b")
+        console.wait_for("", "The number in binary is: 11010B", QUESTION)
+        console.type("n")
+        console.wait_for(QUESTION + " n", "[exit 00000000, console as before]")
+
+
+class EchoBytes(ConsoleTest):
+    """With standard output in a file and standard input still the console,
+    the echo lands in the file beside the program's texts, byte for byte."""
+
+    def test_limit_bell_erase_and_answer(self):
+        with tempfile.TemporaryDirectory() as folder:
+            output = os.path.join(folder, "output")
+            console = self.start("/d", output_file=output)
+            prompt = b"\r\nEnter a number: "
+            question = b"\r\nTry another (Y/N) ? "
+            wait_for_file(output, prompt)
+            console.type("00000000000065535" "9")  # the 18th character is refused
+            console.press("BSpace", "Enter")
+            wait_for_file(output, question)
+            console.press("F1")
+            wait_for_file(output, question + b"\r\nInvalid choice." + question)
+            console.type("n")
+            data = wait_for_file(output, b"console as before]")
+            self.assertEqual(
+                data,
+                prompt + b"00000000000065535\a\b \b\r" b"\r\nThe number in decimal is: 6553"
+                + question + b"\r\nInvalid choice." + question + b"n"
+                + b"\r\n[exit 00000000, console as before]")
+
+
+if __name__ == "__main__":
+    PROGRAM, PROBE, PREFIX = sys.argv[1:4]
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
