@@ -206,6 +206,8 @@ void writeString(const char* s)
 
 InputResult readLine(char* destination, uint8_t limit)
 {
+    if (outputGone)
+        return InputResult::Ended;
     if (!inputIsConsole())
         return stream().readLine(destination, limit);
     ConsoleSession::beginRead(standardInput());
@@ -216,6 +218,8 @@ InputResult readLine(char* destination, uint8_t limit)
 
 InputResult readKeyEcho(char& key)
 {
+    if (outputGone)
+        return InputResult::Ended;
     if (!inputIsConsole())
         return stream().readKey(key);
     ConsoleSession::beginRead(standardInput());
