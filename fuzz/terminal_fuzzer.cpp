@@ -1,8 +1,10 @@
 // Any keys typed at a terminal, through the line editor and the single-key
-// reader, with pauses anywhere. The line never passes its limit, holds no
-// control byte, and is exactly what the screen shows: the characters echoed,
-// less those erased. Nothing but characters, CR, BEL and the erasing
-// backspaces is echoed, so typed escape sequences never reach the terminal.
+// reader, with pauses anywhere, and stops (Ctrl-Z, then fg) anywhere. The line
+// never passes its limit, holds no control byte, and is exactly what the
+// screen shows: the characters echoed, less those erased. Nothing but
+// characters, CR, BEL and the erasing backspaces is echoed, so typed escape
+// sequences never reach the terminal; after a stop, the prompt comes again
+// and then the whole line as it stands, once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +29,8 @@ bool isControlByte(uint8_t byte)
 }
 
 // The input: the line limit, then pairs of a byte whose lowest bit asks for
-// a pause in front of the key byte that follows it.
+// a pause, and whose next bit for a stop, in front of the key byte that
+// follows it.
 class FuzzedKeys final : public KeyPort {
 public:
     FuzzedKeys(const uint8_t* pairs, size_t size) : pairs_(pairs), size_(size) {}
@@ -35,6 +38,11 @@ public:
     void echo(const char* bytes, size_t count) override
     {
         std::string text(bytes, count);
+        if (redrawDue_) {
+            FUZZ_CHECK(text == screenLine());
+            redrawDue_ = false;
+            return;
+        }
         if (text == "\b \b") {
             FUZZ_CHECK(!screen_.empty());
             screen_.pop_back();
@@ -61,7 +69,18 @@ public:
         return line;
     }
 
-    void newLine() { screen_.clear(); }
+    // The line, when it holds anything, is the next echo.
+    void repeatPrompt() override
+    {
+        FUZZ_CHECK(!redrawDue_);
+        redrawDue_ = !screen_.empty();
+    }
+
+    void newLine()
+    {
+        FUZZ_CHECK(!redrawDue_);
+        screen_.clear();
+    }
     bool exhausted() const { return at_ + 2 > size_; }
     uint8_t lastByte() const { return last_; }
     std::string takeLastEcho() { return std::exchange(lastEcho_, std::string()); }
@@ -69,14 +88,23 @@ public:
 protected:
     int readByte(int timeoutMilliseconds) override
     {
-        FUZZ_CHECK(++reads_ <= 2 * size_ + 2);
+        FUZZ_CHECK(++reads_ <= 3 * size_ + 2);
         if (at_ + 2 > size_)
             return endOfInput;
+        // A stop is a pause to a key that is still arriving; a wait between
+        // keys learns of it.
+        if ((pairs_[at_] & 2) != 0 && !continued_) {
+            if (timeoutMilliseconds >= 0)
+                return nothingYet;
+            continued_ = true;
+            return continued;
+        }
         if ((pairs_[at_] & 1) != 0 && !paused_ && timeoutMilliseconds >= 0) {
             paused_ = true;
             return nothingYet;
         }
         paused_ = false;
+        continued_ = false;
         last_ = pairs_[at_ + 1];
         at_ += 2;
         return last_;
@@ -88,6 +116,8 @@ private:
     size_t at_ = 0;
     size_t reads_ = 0;
     bool paused_ = false;
+    bool continued_ = false;
+    bool redrawDue_ = false;
     uint8_t last_ = 0;
     std::vector<std::string> screen_;
     std::string lastEcho_;
@@ -120,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (char c : text)
             FUZZ_CHECK(!isControlByte(c));
 
+        keys.newLine();  // the question shows no line again after a stop
         keys.takeLastEcho();
         char key = 'x';
         result = readTerminalKey(keys, key);
