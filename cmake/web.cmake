@@ -129,6 +129,7 @@ endif()
 set(pageFiles)
 foreach(source
         ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
+        ${webPageSources}/favicon.svg
         ${xtermFiles})
     get_filename_component(name ${source} NAME)
     add_custom_command(

@@ -31,6 +31,15 @@ have lintian || needed+=(lintian)
 have clang++ || needed+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)
 have valgrind || needed+=(valgrind)
+# The web page (clang's wasm-ld, binaryen's wasm-opt, npm for xterm.js) and its
+# tests: Chromium driven by Debian's Selenium, the native program in tmux.
+have wasm-ld || needed+=(lld)
+have wasm-opt || needed+=(binaryen)
+have npm || needed+=(npm)
+have chromium || needed+=(chromium)
+have chromedriver || needed+=(chromium-driver)
+/usr/bin/python3 -c "import selenium" >/dev/null 2>&1 || needed+=(python3-selenium)
+have tmux || needed+=(tmux)
 
 if [ $((${#needed[@]} + ${#bare[@]})) -gt 0 ]; then
     sudo=""
@@ -39,4 +48,11 @@ if [ $((${#needed[@]} + ${#bare[@]})) -gt 0 ]; then
     install="$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq"
     [ ${#needed[@]} -eq 0 ] || $install "${needed[@]}"
     [ ${#bare[@]} -eq 0 ] || $install --no-install-recommends "${bare[@]}"
+fi
+
+# xterm.js, pinned by package-lock.json, into node_modules, where the build
+# takes it from.
+cd "$(dirname "$0")/.."
+if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    npm ci --no-audit --no-fund --ignore-scripts
 fi

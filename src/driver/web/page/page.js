@@ -30,7 +30,9 @@
             this.timer = null;
         }
 
-        async start(compiling, commandLine) {
+        // Starts once the page's notices so far are on the screen.
+        async start(compiling, commandLine, noticesShown) {
+            await noticesShown;
             const instance = await WebAssembly.instantiate(await compiling, {
                 page: {
                     write: (address, count) => this.write(address, count),
@@ -147,25 +149,34 @@
     let run = null;
     let ended = false;
 
+    // A notice of the page's own, dimmed so that it stands apart from the
+    // program's output, on a line of its own once that output is shown.
+    let noticesShown = Promise.resolve();
+    function writeNotice(text) {
+        noticesShown = noticesShown.then(() => new Promise((shown) => {
+            terminal.write('', () => {
+                const lineBreak = terminal.buffer.active.cursorX === 0 ? '' : '\r\n';
+                terminal.write(`${lineBreak}\x1b[2m[${text}]\x1b[0m\r\n`, shown);
+            });
+        }));
+    }
+
     function startRun() {
-        if (run)
+        if (run && !ended) {
             run.abandon();
+            writeNotice('Quorvane stopped.');
+        }
         ended = false;
         status.textContent = 'Running.';
         run = new Run(terminal, (exitStatus) => endRun(exitStatus));
-        run.start(compiling, field.value);
+        run.start(compiling, field.value, noticesShown);
         terminal.focus();
     }
 
     function endRun(exitStatus) {
         ended = true;
         status.textContent = `Ended with exit status ${exitStatus}.`;
-        // The notice goes on a line of its own once the program's output is shown.
-        terminal.write('', () => {
-            const lineBreak = terminal.buffer.active.cursorX === 0 ? '' : '\r\n';
-            terminal.write(`${lineBreak}\x1b[2m[Quorvane ended with exit status ${exitStatus}. ` +
-                           'Press any key or Run to start again.]\x1b[0m\r\n');
-        });
+        writeNotice(`Quorvane ended with exit status ${exitStatus}. Press any key or Run to start again.`);
     }
 
     terminal.onData((data) => {

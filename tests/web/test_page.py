@@ -1,0 +1,423 @@
+#!/usr/bin/python3
+"""The web page in real headless Chromium, judged against the native program:
+each key script of key_scripts.txt is typed into the page and into the
+native program in tmux, and the two screens, read as text, must match, with
+the same exit status. Also: the page fetches nothing from anywhere but the
+address it was loaded from and logs no error, it runs opened from a file, and
+it behaves as a page for people should (a new run on a key, the Run button,
+the terminal filling the window).
+
+usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT
+"""
+
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import threading
+import time
+import unittest
+from dataclasses import dataclass
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE = NATIVE = SCREENSHOT = None  # set from the command line
+TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "key_scripts.txt")
+WINDOW = (1100, 1000)  # tall enough that no script scrolls the screen
+SETTLE_TIMEOUT = 10.0
+NOTICE = "[Quorvane ended with exit status "
+ACCESSIBLE = ".xterm-accessibility-tree"
+
+# The bytes each named key sends, as xterm.js sends them, and how Selenium
+# presses it. The native program gets those same bytes.
+CONTROL = object()
+KEYS = {
+    "Enter": (b"\r", Keys.ENTER),
+    "BSpace": (b"\x7f", Keys.BACKSPACE),
+    "Space": (b" ", " "),
+    "Tab": (b"\t", Keys.TAB),
+    "Escape": (b"\x1b", Keys.ESCAPE),
+    "Up": (b"\x1b[A", Keys.ARROW_UP),
+    "Down": (b"\x1b[B", Keys.ARROW_DOWN),
+    "Right": (b"\x1b[C", Keys.ARROW_RIGHT),
+    "Left": (b"\x1b[D", Keys.ARROW_LEFT),
+    "Home": (b"\x1b[H", Keys.HOME),
+    "Delete": (b"\x1b[3~", Keys.DELETE),
+    "F1": (b"\x1bOP", Keys.F1),
+    "C-a": (b"\x01", (CONTROL, "a")),
+    "C-c": (b"\x03", (CONTROL, "c")),
+    "C-d": (b"\x04", (CONTROL, "d")),
+}
+# A lone Escape is a key only once the program has waited out the pause that
+# ends a key; typed ahead, the next key would join it.
+AFTER_ESCAPE = 0.1
+
+
+@dataclass
+class Key:
+    data: bytes
+    press: object
+
+
+@dataclass
+class Script:
+    name: str
+    command_line: str
+    keys: list
+
+
+def read_table():
+    scripts = []
+    with open(TABLE, encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            name, command_line, keys = (field.strip() for field in line.split("|"))
+            scripts.append(Script(name, command_line, [key_for(word) for word in keys.split()]))
+    return scripts
+
+
+def key_for(word):
+    if word.startswith("<") and word.endswith(">"):
+        return Key(*KEYS[word[1:-1]])
+    return Key(word.encode(), word)
+
+
+def screen_lines(lines):
+    """Rows as text, trailing blanks and blank rows at the end left off."""
+    lines = [line.replace("\xa0", " ").rstrip() for line in lines]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines
+
+
+class Native:
+    """The native program on a tmux pane of the page's size, with no shell
+    and no status line. Each key is sent only once the program has read all
+    of the last one and waits in a read for more, as a person would type."""
+
+    READ_SYSCALL = {"x86_64": 0, "aarch64": 63}[os.uname().machine]
+
+    def __init__(self, argv, rows, columns, folder):
+        self.socket = os.path.join(folder, "tmux")
+        config = os.path.join(folder, "tmux.conf")
+        with open(config, "w") as out:
+            out.write("set -g remain-on-exit on\nset -g remain-on-exit-format ''\n"
+                      "set -g status off\n")
+        self.output = os.path.join(folder, "output")
+        self.tmux("-f", config, "new-session", "-d", "-x", str(columns), "-y", str(rows),
+                  "--", *argv)
+        self.tmux("pipe-pane", "-o", f"cat > {self.output}")
+        self.pid = int(self.show("#{pane_pid}"))
+        self.tty = self.show("#{pane_tty}")
+
+    def tmux(self, *arguments):
+        return subprocess.run(["tmux", "-S", self.socket, *arguments], check=True,
+                              capture_output=True, text=True).stdout
+
+    def show(self, format):
+        return self.tmux("display-message", "-p", format).strip()
+
+    def close(self):
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+
+    def process_state(self):
+        """The program's state letter and the wait status it left, from
+        /proc; None once it has been reaped."""
+        try:
+            with open(f"/proc/{self.pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError):
+            return None
+        return fields[0], int(fields[-1])
+
+    def status(self):
+        """None while the program runs, then its exit status as a shell
+        gives it. tmux sometimes never reaps the program, so a zombie's
+        status is read from /proc."""
+        state = self.process_state()
+        if state is None:
+            status, signal = self.show("#{pane_dead_status}|#{pane_dead_signal}").split("|")
+        elif state[0] in "ZX":
+            status, signal = os.WEXITSTATUS(state[1]), os.WIFSIGNALED(state[1]) and os.WTERMSIG(state[1])
+        else:
+            return None
+        return 128 + int(signal) if signal else int(status)
+
+    def ended(self):
+        state = self.process_state()
+        return state is None or state[0] in "ZX"
+
+    def bytes_read(self):
+        with open(f"/proc/{self.pid}/io") as io:
+            for line in io:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+
+    def waits_in_read(self):
+        with open(f"/proc/{self.pid}/syscall") as call:
+            return call.read().split()[0] == str(self.READ_SYSCALL)
+
+    def wait(self, condition):
+        deadline = time.monotonic() + SETTLE_TIMEOUT
+        while True:
+            try:
+                if self.ended() or condition():
+                    return
+            except (FileNotFoundError, ProcessLookupError):
+                return  # the program has just ended
+            if time.monotonic() > deadline:
+                raise AssertionError("the native program never came back to a read")
+            time.sleep(0.002)
+
+    def type(self, data):
+        self.wait(self.waits_in_read)
+        before = self.bytes_read()
+        self.tmux("send-keys", "-H", *(f"{byte:02x}" for byte in data))
+        self.wait(lambda: self.bytes_read() >= before + len(data))
+
+    def settle(self):
+        self.wait(self.waits_in_read)
+
+    def screen(self):
+        return screen_lines(self.tmux("capture-pane", "-p").split("\n"))
+
+    def bells(self):
+        with open(self.output, "rb") as output:
+            return output.read().count(b"\a")
+
+
+class Page:
+    """Headless Chromium showing the page. Nothing the page asks for may
+    leave 127.0.0.1: every other name fails to resolve."""
+
+    def __init__(self):
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium")
+        options.add_argument("--headless=new")
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses root
+        options.add_argument(f"--window-size={WINDOW[0]},{WINDOW[1]}")
+        options.add_argument("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")),
+                                       options=options)
+
+    def close(self):
+        self.driver.quit()
+
+    def load(self, url):
+        self.driver.get(url)
+        # Counts each flash of the bell as the user would see it start.
+        self.driver.execute_script("""
+            window.bellFlashes = 0;
+            new MutationObserver((changes) => {
+                for (const change of changes)
+                    if (change.target.classList.contains('bell') &&
+                        !(change.oldValue || '').split(' ').includes('bell'))
+                        ++window.bellFlashes;
+            }).observe(document.getElementById('terminal'),
+                       {attributes: true, attributeFilter: ['class'], attributeOldValue: true});
+        """)
+        self.keyboard = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+
+    def type(self, key):
+        if isinstance(key.press, tuple) and key.press[0] is CONTROL:
+            ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key.press[1]) \
+                .key_up(Keys.CONTROL).perform()
+        else:
+            self.keyboard.send_keys(key.press)
+        if key.data == b"\x1b":
+            time.sleep(AFTER_ESCAPE)
+
+    def rows(self, tree=".xterm-rows"):
+        """The screen's rows as shown; with tree=ACCESSIBLE, as a screen
+        reader has them (xterm.js brings those up to date once a second)."""
+        return self.driver.execute_script(
+            "return Array.from(document.querySelector(arguments[0]).children,"
+            " (row) => row.textContent)", tree)
+
+    def screen_and_status(self):
+        lines, status = screen_lines(self.rows()), None
+        if lines and lines[-1].startswith(NOTICE):
+            status = int(lines.pop()[len(NOTICE):].split(".")[0])
+        return lines, status
+
+    def bells(self):
+        return self.driver.execute_script("return window.bellFlashes")
+
+    def errors(self):
+        return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
+
+    def fetched(self):
+        return self.driver.execute_script(
+            "return [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]")
+
+
+class Server:
+    """The page's folder on a static server at 127.0.0.1."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def query(command_line):
+    from urllib.parse import quote
+
+    return "?" + quote(command_line, safe="/") if command_line else ""
+
+
+BROWSER = {}
+
+
+def setUpModule():
+    BROWSER["server"] = Server(PAGE)
+    BROWSER["page"] = Page()
+
+
+def tearDownModule():
+    BROWSER["page"].close()
+    BROWSER["server"].close()
+
+
+class PageTest(unittest.TestCase):
+    """One browser and one server for all the tests."""
+
+    def setUp(self):
+        self.page, self.server = BROWSER["page"], BROWSER["server"]
+        self.folder = tempfile.mkdtemp(prefix="quorvane-page-")
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def wait_for(self, condition, describe):
+        deadline = time.monotonic() + SETTLE_TIMEOUT
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail(describe())
+            time.sleep(0.02)
+
+    def assert_page_is_clean(self, base):
+        self.assertEqual(self.page.errors(), [])
+        for url in self.page.fetched():
+            self.assertTrue(url.startswith(base), f"the page fetched {url}")
+
+    def run_script(self, script, base):
+        """Types the script into the page loaded from base and into the
+        native program, and compares what each shows in the end."""
+        self.page.load(base + "index.html" + query(script.command_line))
+        rows = len(self.page.rows())
+        native = Native([NATIVE, *script.command_line.split()], rows, 100, self.folder)
+        self.addCleanup(native.close)
+        for key in script.keys:
+            native.type(key.data)
+            self.page.type(key)
+        native.settle()
+
+        def alike():
+            # Twice in a row, so that neither side was still drawing.
+            for _ in range(2):
+                page, shown = self.page.screen_and_status(), (native.screen(), native.status())
+                if page != shown:
+                    return False
+                time.sleep(0.05)
+            return True
+
+        self.wait_for(alike, lambda: "the screens differ:\nnative %r\npage   %r" % (
+            (native.screen(), native.status()), self.page.screen_and_status()))
+        self.assertEqual(self.page.bells() > 0, native.bells() > 0, "a bell rings on one side only")
+        self.assert_page_is_clean(base)
+        native.close()
+
+
+class KeyScripts(PageTest):
+    def test_the_page_shows_what_the_native_program_shows(self):
+        for script in read_table():
+            with self.subTest(script.name):
+                self.run_script(script, self.server.url)
+
+    def test_the_page_runs_opened_from_a_file(self):
+        session = read_table()[0]
+        self.run_script(session, "file://" + os.path.abspath(PAGE) + "/")
+        os.makedirs(os.path.dirname(SCREENSHOT), exist_ok=True)
+        self.page.driver.save_screenshot(SCREENSHOT)
+
+
+class PageForPeople(PageTest):
+    def load(self, command_line=""):
+        self.page.load(self.server.url + "index.html" + query(command_line))
+        self.wait_for(lambda: any("Enter a number" in row or "Try another" in row
+                                  for row in self.page.rows()),
+                      lambda: "no prompt: %r" % self.page.rows())
+
+    def screen_text(self):
+        return "\n".join(screen_lines(self.page.rows()))
+
+    def test_a_key_after_the_end_starts_a_new_run(self):
+        self.load("/h")
+        for key in ["1", Keys.ENTER, "n", "x"]:
+            self.page.type(Key(b"", key))
+        self.wait_for(lambda: self.screen_text().endswith(
+            NOTICE + "0. Press any key or Run to start again.]\n\nEnter a number:"),
+            lambda: "no new run: %r" % self.screen_text())
+
+    def test_the_run_button_runs_the_command_line_in_the_field(self):
+        self.load()
+        field = self.page.driver.find_element(By.ID, "command-line")
+        field.send_keys("7 /b")
+        self.page.driver.find_element(By.CSS_SELECTOR, "#command button").click()
+        self.wait_for(lambda: self.screen_text().endswith(
+            "Enter a number:\n[Quorvane stopped.]\n\nThe number in binary is: 111B\n"
+            "Try another (Y/N) ?"),
+            lambda: "no run of 7 /b: %r" % self.screen_text())
+        self.assertTrue(self.page.driver.current_url.endswith("index.html?7%20/b"))
+        # The keys go to the terminal again, not to the field.
+        self.page.type(Key(b"", "n"))
+        self.wait_for(lambda: NOTICE in self.screen_text(), lambda: self.screen_text())
+        self.assertEqual(field.get_attribute("value"), "7 /b")
+
+    def test_screen_readers_have_the_screen_text(self):
+        self.load("/h")
+        for key in ["255", Keys.ENTER]:
+            self.page.type(Key(b"", key))
+        self.wait_for(lambda: "The number in hexadecimal is: FFH" in self.screen_text(),
+                      lambda: self.screen_text())
+        self.wait_for(lambda: screen_lines(self.page.rows(ACCESSIBLE)) == screen_lines(self.page.rows()),
+                      lambda: "for screen readers: %r" % self.page.rows(ACCESSIBLE))
+
+    def test_the_terminal_fills_the_window_and_follows_its_size(self):
+        self.load()
+        rows = len(self.page.rows())
+        self.page.driver.set_window_size(WINDOW[0], WINDOW[1] // 2)
+        try:
+            self.wait_for(lambda: len(self.page.rows()) < rows * 2 // 3,
+                          lambda: "still %d rows" % len(self.page.rows()))
+        finally:
+            self.page.driver.set_window_size(*WINDOW)
+        self.assertGreater(rows, 30)
+
+
+if __name__ == "__main__":
+    PAGE, NATIVE, SCREENSHOT = (os.path.abspath(a) for a in sys.argv[1:4])
+    del sys.argv[1:4]
+    result = unittest.main(exit=False, verbosity=2).result
+    sys.exit(0 if result.wasSuccessful() else 1)
