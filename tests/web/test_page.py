@@ -13,6 +13,7 @@ usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT
 import functools
 import http.server
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -55,6 +56,7 @@ KEYS = {
     "C-a": (b"\x01", (CONTROL, "a")),
     "C-c": (b"\x03", (CONTROL, "c")),
     "C-d": (b"\x04", (CONTROL, "d")),
+    "C-backslash": (b"\x1c", (CONTROL, "\\")),
 }
 # A lone Escape is a key only once the program has waited out the pause that
 # ends a key; typed ahead, the next key would join it.
@@ -105,7 +107,14 @@ class Native:
     and no status line. Each key is sent only once the program has read all
     of the last one and waits in a read for more, as a person would type."""
 
-    READ_SYSCALL = {"x86_64": 0, "aarch64": 63}[os.uname().machine]
+    # The system calls in which a program waits for input, by number, with
+    # the argument that holds the timeout, or None for read, which has none.
+    # A wait with a timeout (the pause that ends a key) is still reading.
+    WAITS = {
+        "x86_64": {0: None, 7: 3, 23: 5, 270: 5, 271: 3},
+        "aarch64": {63: None, 72: 5, 73: 3},
+    }[os.uname().machine]
+    NO_TIMEOUT = {"0x0", "0xffffffffffffffff", "0xffffffff"}
 
     def __init__(self, argv, rows, columns, folder):
         self.socket = os.path.join(folder, "tmux")
@@ -164,8 +173,13 @@ class Native:
                     return int(line.split()[1])
 
     def waits_in_read(self):
+        """Whether the program waits for input with no timeout."""
         with open(f"/proc/{self.pid}/syscall") as call:
-            return call.read().split()[0] == str(self.READ_SYSCALL)
+            fields = call.read().split()
+        if not fields[0].isdigit() or int(fields[0]) not in self.WAITS:
+            return False
+        timeout = self.WAITS[int(fields[0])]
+        return timeout is None or fields[timeout] in self.NO_TIMEOUT
 
     def wait(self, condition):
         deadline = time.monotonic() + SETTLE_TIMEOUT
@@ -417,6 +431,7 @@ class PageForPeople(PageTest):
 
 
 if __name__ == "__main__":
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ ends the native program with no core file
     PAGE, NATIVE, SCREENSHOT = (os.path.abspath(a) for a in sys.argv[1:4])
     del sys.argv[1:4]
     result = unittest.main(exit=False, verbosity=2).result

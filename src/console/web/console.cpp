@@ -11,24 +11,32 @@ namespace quorvane {
 
 namespace {
 
-constexpr int interruptKey = 0x03;  // Ctrl-C
-// What a shell reports for a program that the interrupt key ended.
-constexpr uint8_t interruptedStatus = 130;
+// The keys that end a program from a terminal, as a terminal driver and the
+// default actions of their signals would: the key shown, the cursor on a
+// fresh line, and the status a shell reports for that signal.
+struct EndingKey {
+    int byte;
+    char shown[5];
+    uint8_t status;
+};
+constexpr EndingKey endingKeys[] = {
+    {0x03, "^C\r\n", 130},   // Ctrl-C, an interrupt
+    {0x1C, "^\\\r\n", 131},  // Ctrl-\, a quit
+};
 
 class PagePort final : public KeyPort {
 public:
     void echo(const char* bytes, size_t count) override { pageWrite(bytes, count); }
 
 protected:
-    // The page has no terminal driver to turn Ctrl-C into a signal, so the
-    // console does what the driver and the default action would: show the
-    // key, leave the cursor on a fresh line and end the run.
     int readByte(int timeoutMilliseconds) override
     {
         int byte = pageReadByte(timeoutMilliseconds);
-        if (byte == interruptKey) {
-            echo("^C\r\n", 4);
-            pageExit(interruptedStatus);
+        for (const EndingKey& key : endingKeys) {
+            if (byte == key.byte) {
+                echo(key.shown, sizeof key.shown - 1);
+                pageExit(key.status);
+            }
         }
         return byte;
     }
