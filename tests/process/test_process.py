@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The program as a process under hostile conditions: command lines that no
 DOS tail can hold, junk on standard input, standard output that fails, and
-memcheck over whole sessions; and a conversation through two pipes.
+memcheck over whole sessions; and a conversation through two pipes. The
+POSIX program's alone (signals, /dev/full, valgrind): the Windows program's
+failing output is tried under wine (tests/windows).
 
     test_process.py GROUP PROGRAM [--heap-twin TWIN] [--baseline BASELINE] [--sanitized]
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The program on a real pseudo-terminal: what the user sees while typing,
 and the terminal's settings, which must be exactly the user's own again
-after every way a run can end or stop."""
+after every way a run can end or stop. The POSIX program's alone: the
+Windows program's console is typed at under wine (tests/windows)."""
 
 import itertools
 import os

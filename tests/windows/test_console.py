@@ -59,7 +59,7 @@ class WineConsole:
 
     def screen(self):
         """The screen's lines, trailing blanks and empty lines dropped."""
-        lines = self.tmux("capture-pane", "-p").decode("cp437").split("\n")
+        lines = self.tmux("capture-pane", "-p").decode("utf-8").split("\n")
         while lines and not lines[-1].strip():
             lines.pop()
         return [line.rstrip() for line in lines]
@@ -113,8 +113,9 @@ class Screen(ConsoleTest):
         console.wait_for(PROMPT)
         console.type("12")
         console.press("BSpace")
-        console.type("3")
-        console.press("Left", "F1", "Delete", "Up", "Enter")
+        console.type("3é")  # shown in the console's code page, erased as one character
+        console.wait_for(PROMPT + " 13é")
+        console.press("BSpace", "Left", "F1", "Delete", "Up", "Enter")
         console.wait_for(PROMPT + " 13", "The number in decimal is: 13", QUESTION)
         console.press("Up")  # an extended key is one answer, not echoed
         console.wait_for(QUESTION, "Invalid choice.", QUESTION)
