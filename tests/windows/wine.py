@@ -34,14 +34,16 @@ def quietly(command, prefix, timeout):
 
 
 def start(prefix):
-    """Makes the prefix when it is new and leaves a wineserver running for it
-    (wineserver -p says 2 when one is running already)."""
-    if not os.path.exists(os.path.join(prefix, "system.reg")):
-        os.makedirs(prefix, exist_ok=True)
-        if quietly(["wineboot", "-i"], prefix, timeout=300) != 0:
-            sys.exit("wineboot could not make the prefix")
+    """Makes the prefix when it is new, leaves a wineserver running for it
+    (wineserver -p says 2 when one is running already), and starts wine's
+    helper processes here, with their streams on /dev/null, rather than in
+    whichever test runs first."""
+    new = not os.path.exists(os.path.join(prefix, "system.reg"))
+    os.makedirs(prefix, exist_ok=True)
     if quietly(["wineserver", "-p"], prefix, timeout=60) not in (0, 2):
         sys.exit("wineserver did not start")
+    if quietly(["wineboot", "-i"] if new else ["wineboot"], prefix, timeout=300) != 0:
+        sys.exit("wineboot could not ready the prefix")
 
 
 def stop(prefix):
