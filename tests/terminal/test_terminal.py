@@ -298,7 +298,9 @@ class Suspending(unittest.TestCase):
         shell.send(b"12")
         shell.read_until(b"12")
         shell.send(b"\x1a")
-        shell.read_until(ready)
+        # The key is shown, as the terminal shows it for other programs, and
+        # the shell reports the stopped job on a line of its own.
+        self.assertTrue(shell.read_until(ready).startswith(b"^Z\r\n[1]+  Stopped"))
         shell.send(b"stty -g > settings.suspended; fg\r")
         shell.read_until(b"fg\r\n")
         # The shell names the job it brings back; then the prompt and the

@@ -81,14 +81,20 @@ void reraise(int signalNumber)
 // signal; in ours it echoes nothing, so show it after what the program had
 // written, and leave the cursor on a fresh line for the shell, as DOS does on
 // a break.
+// A stop leaves the line break to the shell, which starts its report of the
+// stopped job on a line of its own.
 void showSignalKey(int signalNumber)
 {
     char shown[] = {'^', 'C', '\r', '\n'};
+    size_t length = sizeof shown;
     if (signalNumber == SIGQUIT)
         shown[1] = '\\';
-    else if (signalNumber != SIGINT)
+    else if (signalNumber == SIGTSTP) {
+        shown[1] = 'Z';
+        length = 2;
+    } else if (signalNumber != SIGINT)
         return;
-    ssize_t ignored = write(STDOUT_FILENO, shown, sizeof shown);
+    ssize_t ignored = write(STDOUT_FILENO, shown, length);
     (void)ignored;
 }
 
@@ -107,8 +113,10 @@ void onEndingSignal(int signalNumber)
 void onStop(int)
 {
     int savedErrno = errno;
-    if (reading)
+    if (reading) {
         restoreUserSettings();
+        showSignalKey(SIGTSTP);
+    }
     reraise(SIGTSTP);
     setHandler(SIGTSTP, onStop);
     if (reading)
