@@ -109,6 +109,8 @@ const auto leftArrow = press(0x25, 0);
 const auto f1 = press(0x70, 0);
 const auto deleteKey = press(0x2E, 0);
 const auto shift = std::vector<ConsoleKeyEvent>{{true, 1, 0x10, 0}};
+const auto deadCircumflex = press(0xDD, 0);
+const auto volumeUp = press(0xAF, 0);
 const auto escapeOnWindows = press(0x1B, 0x1B);
 const auto escapeUnderWine = press(0x1B, 0);
 const auto ctrlZ = press('Z', 0x1A);
@@ -131,6 +133,8 @@ TEST(WindowsConsoleLine, Table)
                                             escapeUnderWine, type("2"), enter}),
          "12", "12\r"},
         {"Shift alone is no key", join({shift, press('A', 'A'), enter}), "A", "A\r"},
+        {"a dead key waits for its letter", join({deadCircumflex, press('E', 0x00EA), enter}),
+         "\xc3\xaa", "\xc3\xaa\r"},
         {"Backspace erases", join({type("12"), backspace, type("3"), enter}), "13", "12\b \b3\r"},
         {"a held key repeats", join({press('7', '7', 3), enter}), "777", "777\r"},
         {"the 18th character rings the bell",
@@ -173,6 +177,8 @@ TEST(WindowsConsoleKey, Table)
         {"a function key is one key", f1, std::string(1, '\0'), ""},
         {"Escape is one key", escapeOnWindows, std::string(1, '\0'), ""},
         {"Shift and then a letter", join({shift, press('N', 'N')}), "N", "N"},
+        {"a media key is no key", join({volumeUp, type("y")}), "y", "y"},
+        {"Escape under wine, with no character", escapeUnderWine, std::string(1, '\0'), ""},
         {"Enter", enter, "\r", ""},
         {"Ctrl-Z ends the input", ctrlZ, "$", ""},
     };

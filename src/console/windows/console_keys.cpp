@@ -11,28 +11,20 @@ constexpr uint16_t substitute = 0x1A;         // Ctrl-Z
 constexpr uint16_t escape = 0x1B;
 constexpr uint16_t altKey = 0x12;
 
-// Keys that only change what other keys give.
-bool isModifier(uint16_t virtualKey)
+// The keys that give no character but are keys of their own, as an arrow's
+// escape sequence is on a POSIX terminal: Escape (wine gives it no
+// character), the arrows and the keys around them, and the function keys.
+// Every other key without a character (Shift, Caps Lock, a dead key waiting
+// for its letter, a media key) is no key at all.
+bool isExtendedKey(uint16_t virtualKey)
 {
-    switch (virtualKey) {
-    case 0x10:  // Shift
-    case 0x11:  // Control
-    case 0x12:  // Alt
-    case 0x14:  // Caps Lock
-    case 0x5B:  // the Windows keys
-    case 0x5C:
-    case 0x90:  // Num Lock
-    case 0x91:  // Scroll Lock
-    case 0xA0:  // left and right Shift, Control and Alt
-    case 0xA1:
-    case 0xA2:
-    case 0xA3:
-    case 0xA4:
-    case 0xA5:
-        return true;
-    default:
-        return false;
-    }
+    constexpr uint16_t escapeKey = 0x1B;
+    constexpr uint16_t pageUp = 0x21;
+    constexpr uint16_t help = 0x2F;  // Page Down, End, Home, arrows, Insert, Delete between
+    constexpr uint16_t f1 = 0x70;
+    constexpr uint16_t f24 = 0x87;
+    return virtualKey == escapeKey || (virtualKey >= pageUp && virtualKey <= help) ||
+           (virtualKey >= f1 && virtualKey <= f24);
 }
 
 bool isHighSurrogate(uint32_t unit)
@@ -104,7 +96,7 @@ EditorKey ConsoleKeys::decode(const ConsoleKeyEvent& event)
         return event.virtualKey == altKey && event.character != 0 ? decodeCharacter(event.character)
                                                                    : nothing;
     if (event.character == 0)
-        return isModifier(event.virtualKey) ? nothing : extended;
+        return isExtendedKey(event.virtualKey) ? extended : nothing;
     return decodeCharacter(event.character);
 }
 
