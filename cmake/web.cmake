@@ -1,11 +1,13 @@
 # The web page: the core sources, unchanged, compiled by clang for 32-bit
 # WebAssembly, with a console that talks to the page. binaryen's Asyncify pass
 # lets the program's reads wait for keys without blocking the browser. The
-# page lands in <build>/web/: index.html, its script and style, the program
-# (base64 in program.js, so that the page also works opened from a file, where
-# a browser refuses to fetch a .wasm), and xterm.js, the terminal view, copied
-# from node_modules (npm ci). QUORVANE_WEB_PAGE holds the path of index.html
-# once the page is part of the build.
+# page lands in <build>/web/, which holds nothing else, so that the folder can
+# be copied to a static host as it is: index.html, its script and style, the
+# program (base64 in program.js, so that the page also works opened from a
+# file, where a browser refuses to fetch a .wasm), and xterm.js, the terminal
+# view, copied from node_modules (npm ci). The program's objects and the bare
+# quorvane.wasm stay in <build>/web-program/. QUORVANE_WEB_PAGE holds the
+# path of index.html once the page is part of the build.
 
 unset(QUORVANE_WEB_PAGE)
 option(QUORVANE_BUILD_WEB "Build the web page when clang can target WebAssembly" ON)
@@ -19,6 +21,7 @@ find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which a
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
 
 set(webOutput ${CMAKE_BINARY_DIR}/web)
+set(wasmOutput ${CMAKE_BINARY_DIR}/web-program)
 set(webSources ${CMAKE_SOURCE_DIR}/src)
 set(webPageSources ${webSources}/driver/web/page)
 set(xtermPackages ${CMAKE_SOURCE_DIR}/node_modules/@xterm)
@@ -65,7 +68,7 @@ function(quorvane_wasm_object source objectsVariable)
     file(RELATIVE_PATH relative ${webSources} ${source})
     string(REGEX REPLACE "\\.cpp$" ".o" object ${relative})
     string(REPLACE "/" "_" object ${object})
-    set(object ${webOutput}/objects/${object})
+    set(object ${wasmOutput}/objects/${object})
     add_custom_command(
         OUTPUT ${object}
         COMMAND ${QUORVANE_WASM_CXX} ${QUORVANE_WASM_FLAGS} -I${webSources}
@@ -77,14 +80,14 @@ function(quorvane_wasm_object source objectsVariable)
     set(${objectsVariable} ${${objectsVariable}} ${object} PARENT_SCOPE)
 endfunction()
 
-file(MAKE_DIRECTORY ${webOutput}/objects)
+file(MAKE_DIRECTORY ${wasmOutput}/objects ${webOutput})
 set(wasmObjects)
 foreach(source ${QUORVANE_CORE_SOURCES} ${QUORVANE_WEB_SOURCES})
     quorvane_wasm_object(${source} wasmObjects)
 endforeach()
 
-set(linkedProgram ${webOutput}/objects/quorvane-linked.wasm)
-set(QUORVANE_WASM_PROGRAM ${webOutput}/quorvane.wasm)
+set(linkedProgram ${wasmOutput}/objects/quorvane-linked.wasm)
+set(QUORVANE_WASM_PROGRAM ${wasmOutput}/quorvane.wasm)
 add_custom_command(
     OUTPUT ${linkedProgram}
     COMMAND ${QUORVANE_WASM_CXX} ${QUORVANE_WASM_LINK_FLAGS} ${wasmObjects} -o ${linkedProgram}

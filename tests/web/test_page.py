@@ -409,6 +409,13 @@ class PageForPeople(PageTest):
         self.wait_for(lambda: NOTICE in self.screen_text(), lambda: self.screen_text())
         self.assertEqual(field.get_attribute("value"), "7 /b")
 
+    def test_keys_go_to_the_terminal_after_a_click_elsewhere(self):
+        self.load("/d")
+        self.page.driver.find_element(By.TAG_NAME, "footer").click()
+        ActionChains(self.page.driver).send_keys("7", Keys.ENTER).perform()
+        self.wait_for(lambda: "The number in decimal is: 7" in self.screen_text(),
+                      lambda: self.screen_text())
+
     def test_screen_readers_have_the_screen_text(self):
         self.load("/h")
         for key in ["255", Keys.ENTER]:

@@ -197,11 +197,14 @@
         !(event.type === 'keydown' && event.ctrlKey && !event.shiftKey && !event.altKey &&
           event.key === 'c' && terminal.hasSelection()));
 
-    // The keyboard belongs to the terminal unless the user picks the field.
-    window.addEventListener('focus', () => {
+    // The keyboard belongs to the terminal unless the user picks the field
+    // or the button: a key pressed anywhere else goes to it.
+    const focusTerminal = () => {
         if (document.activeElement === document.body)
             terminal.focus();
-    });
+    };
+    window.addEventListener('focus', focusTerminal);
+    document.addEventListener('keydown', focusTerminal, true);
 
     document.getElementById('command').addEventListener('submit', (event) => {
         event.preventDefault();
