@@ -416,6 +416,24 @@ class PageForPeople(PageTest):
         self.wait_for(lambda: "The number in decimal is: 7" in self.screen_text(),
                       lambda: self.screen_text())
 
+    def test_ctrl_c_copies_a_selection_and_interrupts_without_one(self):
+        self.load("/d")
+        self.page.driver.set_permissions("clipboard-read", "granted")
+        # A double click on the prompt's first word, on the second row, selects it.
+        row = self.page.driver.find_elements(By.CSS_SELECTOR, ".xterm-rows > div")[1]
+        ActionChains(self.page.driver).move_to_element_with_offset(
+            row, -row.size["width"] // 2 + 20, 0).double_click().perform()
+        control_c = Key(*KEYS["C-c"])
+        self.page.type(control_c)
+        copied = self.page.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)))")
+        self.assertEqual(copied, "Enter")
+        self.page.type(Key(b"", "7"))
+        self.page.type(control_c)
+        self.wait_for(lambda: self.screen_text().endswith(
+            "Enter a number: 7^C\n" + NOTICE + "130. Press any key or Run to start again.]"),
+            lambda: self.screen_text())
+
     def test_screen_readers_have_the_screen_text(self):
         self.load("/h")
         for key in ["255", Keys.ENTER]:
