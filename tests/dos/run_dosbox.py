@@ -279,14 +279,6 @@ def return_code_from(levels, expected):
     return expected
 
 
-def report_difference(got, expected):
-    at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b),
-              min(len(got), len(expected)))
-    print(f"  output differs at byte {at}:")
-    print(f"  got      {got[max(0, at - 20):at + 40]!r}")
-    print(f"  expected {expected[max(0, at - 20):at + 40]!r}")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
@@ -336,7 +328,7 @@ def main():
                 failed += 1
                 print(f"FAIL {case.name}: code {code}, expected {case.code}")
                 if got != case.output:
-                    report_difference(got, case.output)
+                    table.report_difference(got, case.output)
             else:
                 waiting = []
     finally:

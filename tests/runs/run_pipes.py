@@ -60,11 +60,7 @@ def trickled(program, run):
 
 def report(how, run, output, code):
     print(f"FAIL {run.name} ({how}): code {code}, expected {run.code}")
-    at = next((i for i, (a, b) in enumerate(zip(output, run.output)) if a != b),
-              min(len(output), len(run.output)))
-    print(f"  output differs at byte {at}:")
-    print(f"  got      {output[max(0, at - 20):at + 40]!r}")
-    print(f"  expected {run.output[max(0, at - 20):at + 40]!r}")
+    table.report_difference(output, run.output)
 
 
 def main():

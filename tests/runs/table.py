@@ -92,6 +92,16 @@ def load(path=TABLE):
     return runs
 
 
+def report_difference(got, expected):
+    """Prints where a run's output first differs from the table's, with the
+    bytes around that place; for every runner that judges a program by it."""
+    at = next((i for i, (a, b) in enumerate(zip(got, expected)) if a != b),
+              min(len(got), len(expected)))
+    print(f"  output differs at byte {at}:")
+    print(f"  got      {got[max(0, at - 20):at + 40]!r}")
+    print(f"  expected {expected[max(0, at - 20):at + 40]!r}")
+
+
 def _flat_bytes(data):
     return ":" + data.hex()
 

@@ -38,11 +38,7 @@ def main():
             continue
         failures += 1
         print(f"FAIL {run.name}: code {code}, expected {run.code}")
-        at = next((i for i, (a, b) in enumerate(zip(output, run.output)) if a != b),
-                  min(len(output), len(run.output)))
-        print(f"  output differs at byte {at}:")
-        print(f"  got      {output[max(0, at - 20):at + 40]!r}")
-        print(f"  expected {run.output[max(0, at - 20):at + 40]!r}")
+        table.report_difference(output, run.output)
     print(f"{len(runs) - failures} passed, {failures} failed")
     return 1 if failures else 0
 
