@@ -33,65 +33,34 @@ set(QUORVANE_DOS_LINK_FLAGS
 set(dosOutput ${CMAKE_BINARY_DIR}/dos)
 set(dosSources ${CMAKE_SOURCE_DIR}/src)
 
-# Whether this g++ and its linker can make 16-bit code at all: compile and
-# link a program that ends itself through DOS.
-function(quorvane_dos_compiler_works result)
-    set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/dos-probe)
-    file(MAKE_DIRECTORY ${probe})
-    file(WRITE ${probe}/probe.cpp
-        "#include <stdint.h>\n"
-        "extern \"C\" void _start() { asm volatile(\"int $0x21\" : : \"a\"(uint16_t{0x4C00})); }\n")
-    execute_process(
-        COMMAND ${QUORVANE_DOS_CXX} ${QUORVANE_DOS_FLAGS} ${QUORVANE_DOS_LINK_FLAGS}
-                ${probe}/probe.cpp -o ${probe}/probe.elf
-        RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-    if(status EQUAL 0)
-        set(${result} TRUE PARENT_SCOPE)
-    else()
-        string(STRIP "${errors}" errors)
-        if(errors)
-            string(PREPEND errors ":\n")
-        endif()
-        message(STATUS "DOS program: ${QUORVANE_DOS_CXX} cannot build 16-bit code, so QUORVANE.COM is skipped${errors}")
-        set(${result} FALSE PARENT_SCOPE)
-    endif()
-endfunction()
-
 if(NOT QUORVANE_DOS_CXX OR NOT QUORVANE_DOS_OBJCOPY)
     message(STATUS "DOS program: no g++ or objcopy found, so QUORVANE.COM is skipped")
     return()
 endif()
-quorvane_dos_compiler_works(dosCompilerWorks)
+# Whether this g++ and its linker can make 16-bit code at all: compile and
+# link a program that ends itself through DOS.
+include(${CMAKE_CURRENT_LIST_DIR}/direct-compile.cmake)
+quorvane_direct_compiler_works(dosCompilerWorks
+    COMPILER ${QUORVANE_DOS_CXX}
+    FLAGS ${QUORVANE_DOS_FLAGS} ${QUORVANE_DOS_LINK_FLAGS}
+    SOURCE "#include <stdint.h>\nextern \"C\" void _start() { asm volatile(\"int $0x21\" : : \"a\"(uint16_t{0x4C00})); }\n"
+    OUTPUT ${CMAKE_BINARY_DIR}/CMakeFiles/dos-probe/probe.elf
+    SKIPPED "DOS program: ${QUORVANE_DOS_CXX} cannot build 16-bit code, so QUORVANE.COM is skipped")
 if(NOT dosCompilerWorks)
     return()
 endif()
 
-# One object per source, named after its path under src/ so that files of
-# the same name in different folders stay apart.
-function(quorvane_dos_object source objectsVariable)
-    file(RELATIVE_PATH relative ${dosSources} ${source})
-    string(REGEX REPLACE "\\.cpp$" ".o" object ${relative})
-    string(REPLACE "/" "_" object ${object})
-    set(object ${dosOutput}/objects/${object})
-    add_custom_command(
-        OUTPUT ${object}
-        COMMAND ${QUORVANE_DOS_CXX} ${QUORVANE_DOS_FLAGS} ${ARGN} -I${dosSources}
-                -MD -MF ${object}.d -c ${source} -o ${object}
-        DEPENDS ${source}
-        DEPFILE ${object}.d
-        COMMENT "Compiling ${relative} for DOS"
-        VERBATIM)
-    set(${objectsVariable} ${${objectsVariable}} ${object} PARENT_SCOPE)
-endfunction()
-
+# One object per source; the compiler must not turn the freestanding
+# routines' loops into calls to themselves.
 file(MAKE_DIRECTORY ${dosOutput}/objects)
 set(dosObjects)
-foreach(source ${QUORVANE_CORE_SOURCES} ${QUORVANE_DOS_SOURCES})
-    quorvane_dos_object(${source} dosObjects)
-endforeach()
-# The compiler must not turn these loops into calls to themselves.
-foreach(source ${QUORVANE_FREESTANDING_SOURCES})
-    quorvane_dos_object(${source} dosObjects -fno-tree-loop-distribute-patterns)
+foreach(source ${QUORVANE_CORE_SOURCES} ${QUORVANE_DOS_SOURCES} ${QUORVANE_FREESTANDING_SOURCES})
+    set(flags ${QUORVANE_DOS_FLAGS})
+    if(source IN_LIST QUORVANE_FREESTANDING_SOURCES)
+        list(APPEND flags -fno-tree-loop-distribute-patterns)
+    endif()
+    quorvane_direct_object(${source} dosObjects COMPILER ${QUORVANE_DOS_CXX} FLAGS ${flags}
+        FOLDER ${dosOutput}/objects PLATFORM DOS)
 endforeach()
 
 set(dosLinkerScript ${dosSources}/driver/dos/com.ld)

@@ -32,58 +32,27 @@ set(QUORVANE_WASM_FLAGS
     -ffunction-sections -fdata-sections -Wall -Wextra -Wpedantic)
 set(QUORVANE_WASM_LINK_FLAGS --target=wasm32 -nostdlib -Wl,--no-entry,--gc-sections,--strip-all)
 
-# Whether this clang, with its wasm-ld, makes WebAssembly at all.
-function(quorvane_wasm_compiler_works result)
-    set(probe ${CMAKE_BINARY_DIR}/CMakeFiles/web-probe)
-    file(MAKE_DIRECTORY ${probe})
-    file(WRITE ${probe}/probe.cpp
-        "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n")
-    execute_process(
-        COMMAND ${QUORVANE_WASM_CXX} ${QUORVANE_WASM_FLAGS} ${QUORVANE_WASM_LINK_FLAGS}
-                ${probe}/probe.cpp -o ${probe}/probe.wasm
-        RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-    if(status EQUAL 0)
-        set(${result} TRUE PARENT_SCOPE)
-    else()
-        string(STRIP "${errors}" errors)
-        if(errors)
-            string(PREPEND errors ":\n")
-        endif()
-        message(STATUS "Web page: ${QUORVANE_WASM_CXX} cannot make WebAssembly (it needs lld's wasm-ld), so the page is skipped${errors}")
-        set(${result} FALSE PARENT_SCOPE)
-    endif()
-endfunction()
-
 if(NOT QUORVANE_WASM_CXX OR NOT QUORVANE_WASM_OPT OR NOT QUORVANE_BASE64)
     message(STATUS "Web page: clang++, wasm-opt (binaryen) or base64 not found, so the page is skipped (tools/install-test-tools.sh installs them)")
     return()
 endif()
-quorvane_wasm_compiler_works(wasmCompilerWorks)
+# Whether this clang, with its wasm-ld, makes WebAssembly at all.
+include(${CMAKE_CURRENT_LIST_DIR}/direct-compile.cmake)
+quorvane_direct_compiler_works(wasmCompilerWorks
+    COMPILER ${QUORVANE_WASM_CXX}
+    FLAGS ${QUORVANE_WASM_FLAGS} ${QUORVANE_WASM_LINK_FLAGS}
+    SOURCE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
+    OUTPUT ${CMAKE_BINARY_DIR}/CMakeFiles/web-probe/probe.wasm
+    SKIPPED "Web page: ${QUORVANE_WASM_CXX} cannot make WebAssembly (it needs lld's wasm-ld), so the page is skipped")
 if(NOT wasmCompilerWorks)
     return()
 endif()
 
-# One object per source, named after its path under src/.
-function(quorvane_wasm_object source objectsVariable)
-    file(RELATIVE_PATH relative ${webSources} ${source})
-    string(REGEX REPLACE "\\.cpp$" ".o" object ${relative})
-    string(REPLACE "/" "_" object ${object})
-    set(object ${wasmOutput}/objects/${object})
-    add_custom_command(
-        OUTPUT ${object}
-        COMMAND ${QUORVANE_WASM_CXX} ${QUORVANE_WASM_FLAGS} -I${webSources}
-                -MD -MF ${object}.d -c ${source} -o ${object}
-        DEPENDS ${source}
-        DEPFILE ${object}.d
-        COMMENT "Compiling ${relative} for WebAssembly"
-        VERBATIM)
-    set(${objectsVariable} ${${objectsVariable}} ${object} PARENT_SCOPE)
-endfunction()
-
 file(MAKE_DIRECTORY ${wasmOutput}/objects ${webOutput})
 set(wasmObjects)
 foreach(source ${QUORVANE_CORE_SOURCES} ${QUORVANE_WEB_SOURCES})
-    quorvane_wasm_object(${source} wasmObjects)
+    quorvane_direct_object(${source} wasmObjects COMPILER ${QUORVANE_WASM_CXX}
+        FLAGS ${QUORVANE_WASM_FLAGS} FOLDER ${wasmOutput}/objects PLATFORM WebAssembly)
 endforeach()
 
 set(linkedProgram ${wasmOutput}/objects/quorvane-linked.wasm)
