@@ -27,10 +27,11 @@ set(webPageSources ${webSources}/driver/web/page)
 set(xtermPackages ${CMAKE_SOURCE_DIR}/node_modules/@xterm)
 
 set(QUORVANE_WASM_FLAGS
-    --target=wasm32 -std=c++20 -Oz -ffreestanding -nostdlib
+    --target=wasm32 -std=c++20 -Oz -flto -ffreestanding -nostdlib
     -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -ffunction-sections -fdata-sections -Wall -Wextra -Wpedantic)
-set(QUORVANE_WASM_LINK_FLAGS --target=wasm32 -nostdlib -Wl,--no-entry,--gc-sections,--strip-all)
+# Optimised across the sources at link time, the program is a sixth smaller.
+set(QUORVANE_WASM_LINK_FLAGS --target=wasm32 -Oz -flto -nostdlib -Wl,--no-entry,--gc-sections,--strip-all)
 
 if(NOT QUORVANE_WASM_CXX OR NOT QUORVANE_WASM_OPT OR NOT QUORVANE_BASE64)
     message(STATUS "Web page: clang++, wasm-opt (binaryen) or base64 not found, so the page is skipped (tools/install-test-tools.sh installs them)")
@@ -81,6 +82,10 @@ add_custom_command(
     DEPENDS ${QUORVANE_WASM_PROGRAM} ${CMAKE_CURRENT_LIST_DIR}/web-program-script.cmake
     VERBATIM)
 
+set(printProgramSize
+    COMMAND ${CMAKE_COMMAND} -DIMAGE=${QUORVANE_WASM_PROGRAM} -P ${CMAKE_CURRENT_LIST_DIR}/program-size.cmake
+    VERBATIM)
+
 set(xtermFiles
     ${xtermPackages}/xterm/lib/xterm.js
     ${xtermPackages}/xterm/css/xterm.css
@@ -93,7 +98,7 @@ foreach(file ${xtermFiles})
 endforeach()
 if(NOT xtermFound)
     message(STATUS "Web page: xterm.js is not in node_modules (npm ci installs it), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")
-    add_custom_target(quorvane_web ALL DEPENDS ${programScript})
+    add_custom_target(quorvane_web ALL ${printProgramSize} DEPENDS ${programScript})
     return()
 endif()
 
@@ -119,5 +124,5 @@ add_custom_command(
 list(APPEND pageFiles ${webOutput}/xterm-LICENSE.txt)
 
 set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
-add_custom_target(quorvane_web ALL DEPENDS ${programScript} ${pageFiles})
+add_custom_target(quorvane_web ALL ${printProgramSize} DEPENDS ${programScript} ${pageFiles})
 message(STATUS "Web page: ${QUORVANE_WEB_PAGE}")
