@@ -13,13 +13,14 @@ uint8_t commandTail[quorvane::commandTailSize];
 quorvane::CommandTailBuilder commandLine(commandTail);
 bool commandLineStarted = false;
 
-// Where the program's stack is set aside while it waits for a key. Eight
-// bytes for where the saved part starts and ends, then the saved part: the
-// deepest wait, in the line editor, keeps a few hundred bytes.
+// Where the program's stack is set aside while it waits for a key: where
+// the saved part starts and ends, then the saved part. The deepest wait, in
+// the line editor, saves under a hundred bytes; running out would trap, so
+// there is room for ten times that.
 struct AsyncifyData {
     uint32_t current;
     uint32_t end;
-    alignas(8) uint8_t stack[4096];
+    alignas(8) uint8_t stack[1024];
 };
 AsyncifyData asyncifyData;
 
