@@ -231,13 +231,13 @@ class Page:
 
     def load(self, url):
         self.driver.get(url)
-        # Counts each flash of the bell as the user would see it start.
+        # Counts each flash of the bell as the user would see it start: each
+        # time the class goes on.
         self.driver.execute_script("""
             window.bellFlashes = 0;
             new MutationObserver((changes) => {
                 for (const change of changes)
-                    if (change.target.classList.contains('bell') &&
-                        !(change.oldValue || '').split(' ').includes('bell'))
+                    if (!(change.oldValue || '').split(' ').includes('bell'))
                         ++window.bellFlashes;
             }).observe(document.getElementById('terminal'),
                        {attributes: true, attributeFilter: ['class'], attributeOldValue: true});
@@ -358,7 +358,7 @@ class PageTest(unittest.TestCase):
 
         self.wait_for(alike, lambda: "the screens differ:\nnative %r\npage   %r" % (
             (native.screen(), native.status()), self.page.screen_and_status()))
-        self.assertEqual(self.page.bells() > 0, native.bells() > 0, "a bell rings on one side only")
+        self.assertEqual(self.page.bells(), native.bells(), "flashes of the bell")
         self.assert_page_is_clean(base)
         native.close()
 

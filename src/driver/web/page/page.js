@@ -1,7 +1,7 @@
 // The page around the program: a terminal view, and a few lines that move
 // bytes between it and the program. Everything the user sees in the terminal
 // comes from the program itself, the line editing included; the page adds
-// only the notice when a run ends.
+// only a notice when a run ends or is stopped.
 'use strict';
 
 (function () {
@@ -186,9 +186,14 @@
             run.type(encoder.encode(data));
     });
 
+    // Each bell flashes for the whole of its time, one soon after another too.
+    let bellTimer = null;
     terminal.onBell(() => {
+        clearTimeout(bellTimer);
+        view.classList.remove('bell');
+        void view.offsetWidth;  // lets the flash start again
         view.classList.add('bell');
-        setTimeout(() => view.classList.remove('bell'), bellMilliseconds);
+        bellTimer = setTimeout(() => view.classList.remove('bell'), bellMilliseconds);
     });
 
     // Ctrl-C copies when there is a selection; without one it is the
