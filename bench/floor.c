@@ -9,6 +9,10 @@
  *
  * It parses and formats every number for real, but only as far as its own
  * input needs: decimal, H and B numbers, lines ended by LF.
+ *
+ * Built with -DGATHER it is the gathering floor: the same bytes, gathered in
+ * a buffer as large as Quorvane's and written once before each read of input
+ * and once at the end.
  */
 #include <stdint.h>
 #include <string.h>
@@ -21,7 +25,34 @@ static const char decimalLabel[] = "\r\nThe number in decimal is: ";
 static const char hexLabel[] = "\r\nThe number in hexadecimal is: ";
 static const char binaryLabel[] = "\r\nThe number in binary is: ";
 
-#define put(text) (void)!write(1, text, sizeof text - 1)
+#ifdef GATHER
+static char output[48 * 4096];
+static size_t outputUsed;
+
+static void flush(void)
+{
+    if (outputUsed)
+        (void)!write(1, output, outputUsed);
+    outputUsed = 0;
+}
+
+static void emit(const char* bytes, size_t count)
+{
+    if (count > sizeof output - outputUsed)
+        flush();
+    memcpy(output + outputUsed, bytes, count);
+    outputUsed += count;
+}
+#else
+static void flush(void) {}
+
+static void emit(const char* bytes, size_t count)
+{
+    (void)!write(1, bytes, count);
+}
+#endif
+
+#define put(text) emit(text, sizeof text - 1)
 
 static unsigned char input[4096];
 static size_t inputNext, inputEnd;
@@ -29,6 +60,7 @@ static size_t inputNext, inputEnd;
 static int nextByte(void)
 {
     if (inputNext == inputEnd) {
+        flush();
         ssize_t count = read(0, input, sizeof input);
         if (count <= 0)
             return -1;
@@ -83,7 +115,7 @@ static void show(uint16_t value, unsigned radix, char suffix)
         *--p = "0123456789ABCDEF"[value % radix];
         value /= radix;
     } while (value);
-    (void)!write(1, p, (size_t)(end - p));
+    emit(p, (size_t)(end - p));
 }
 
 static int oneShot(const char* number)
@@ -97,6 +129,7 @@ static int oneShot(const char* number)
     }
     put(question);
     char answer;
+    flush();
     (void)!read(0, &answer, 1);
     return 0;
 }
@@ -135,5 +168,7 @@ static int session(void)
 
 int main(int argc, char** argv)
 {
-    return argc > 1 ? oneShot(argv[1]) : session();
+    int code = argc > 1 ? oneShot(argv[1]) : session();
+    flush();
+    return code;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Measures what Quorvane costs against a floor program and against the tools a
-user would pick instead, and prints one table (Markdown, for the README).
+"""Measures what Quorvane costs against two floor programs and against the tools
+a user would pick instead, and prints two tables (Markdown, for the README):
+the long piped session, and everything else.
 
     bench/run.py [--quick]
 
@@ -30,6 +31,7 @@ WORK = os.path.join(BUILD, "bench")
 QUORVANE = os.path.join(BUILD, "src", "quorvane")
 QUORVANE_DYNAMIC = os.path.join(DYNAMIC_BUILD, "src", "quorvane")
 FLOOR = os.path.join(WORK, "floor")
+GATHERING_FLOOR = os.path.join(WORK, "floor-gathering")
 EMPTY_DYNAMIC = os.path.join(WORK, "empty")
 
 CONVERSIONS = 100_000
@@ -37,7 +39,17 @@ ONE_SHOT_NUMBER = "1Ah"
 
 # command -> Debian package
 TOOLS = {"valgrind": "valgrind", "/usr/bin/time": "time", "strace": "strace", "hyperfine": "hyperfine",
-         "bc": "bc", "cmake": "cmake", "cc": "gcc", "python3": "python3"}
+         "bc": "bc", "cmake": "cmake", "cc": "gcc", "python3": "python3", "dash": "dash"}
+
+# The peers a user would write for a long job: each reads one decimal number a
+# line and prints it in decimal, hexadecimal and binary (the shell's printf
+# has no binary, so its loop prints two notations).
+PYTHON_LOOP = """import sys
+for line in sys.stdin:
+    v = int(line)
+    sys.stdout.write(f"{v} {format(v, 'X')} {format(v, 'b')}\\n")
+"""
+SHELL_LOOP = 'while read -r n; do printf "%d %X\\n" "$n" "$n"; done'
 
 ALLOCATORS = ("malloc", "calloc", "realloc", "aligned_alloc", "memalign",
               "posix_memalign", "operator new")
@@ -81,15 +93,20 @@ def build():
     compiler = os.environ.get("CC", "cc")
     here = os.path.dirname(os.path.abspath(__file__))
     run([compiler, "-static", "-O2", "-o", FLOOR, os.path.join(here, "floor.c")])
+    run([compiler, "-static", "-O2", "-DGATHER", "-o", GATHERING_FLOOR, os.path.join(here, "floor.c")])
     run([compiler, "-O2", "-o", EMPTY_DYNAMIC, os.path.join(here, "empty.c")])
 
 
 def write_inputs():
-    """The session's input for Quorvane and the floor, and the same numbers for bc."""
+    """The session's input for Quorvane and the floors, and the same numbers for
+    bc and, one a line, for the loops."""
     numbers = [(i * 7919) % 65536 for i in range(CONVERSIONS)]
     session = os.path.join(WORK, "session.txt")
     with open(session, "w") as f:
         f.write("".join(f"{n}\nY\n" for n in numbers[:-1]) + f"{numbers[-1]}\nN\n")
+    plain = os.path.join(WORK, "numbers.txt")
+    with open(plain, "w") as f:
+        f.write("".join(f"{n}\n" for n in numbers))
     bc_session = os.path.join(WORK, "session.bc")
     with open(bc_session, "w") as f:
         f.write("".join(f"obase=16;{n};obase=2;{n}\n" for n in numbers))
@@ -99,7 +116,7 @@ def write_inputs():
     short = os.path.join(WORK, "short.txt")
     with open(short, "w") as f:
         f.write("0\nY\n65535\nY\n300\nN\n")
-    return session, bc_session, bc_one_shot, short
+    return session, bc_session, plain, bc_one_shot, short
 
 
 def output_of(command, stdin_path):
@@ -107,18 +124,20 @@ def output_of(command, stdin_path):
         return subprocess.run(command, stdin=stdin, capture_output=True).stdout
 
 
-def check_floor_matches(session, short):
-    """The floor is only a floor if it writes exactly what Quorvane writes."""
-    pairs = [([QUORVANE, ONE_SHOT_NUMBER, "/b"], [FLOOR, ONE_SHOT_NUMBER], os.devnull),
-             ([QUORVANE, "/d/h/b"], [FLOOR], short),
-             ([QUORVANE, "/d/h/b"], [FLOOR], session)]
-    for quorvane, floor, stdin in pairs:
-        if output_of(quorvane, stdin) != output_of(floor, stdin):
-            sys.exit(f"the floor's output differs from {shlex.join(quorvane)} < {stdin}")
+def check_floors_match(session, short):
+    """A floor is only a floor if it writes exactly what Quorvane writes; the
+    gathering floor also in the same write calls."""
+    runs = [([QUORVANE, ONE_SHOT_NUMBER, "/b"], [ONE_SHOT_NUMBER], os.devnull),
+            ([QUORVANE, "/d/h/b"], [], short),
+            ([QUORVANE, "/d/h/b"], [], session)]
+    for quorvane, arguments, stdin in runs:
+        for floor in (FLOOR, GATHERING_FLOOR):
+            if output_of(quorvane, stdin) != output_of([floor] + arguments, stdin):
+                sys.exit(f"{floor}'s output differs from {shlex.join(quorvane)} < {stdin}")
     # Write by write on the short runs; the long one is judged by its count.
-    for quorvane, floor, stdin in pairs[:2]:
-        if writes_made(quorvane, stdin) != writes_made(floor, stdin):
-            sys.exit(f"the floor's writes differ from {shlex.join(quorvane)} < {stdin}")
+    for quorvane, arguments, stdin in runs[:2]:
+        if writes_made(quorvane, stdin) != writes_made([GATHERING_FLOOR] + arguments, stdin):
+            sys.exit(f"the gathering floor's writes differ from {shlex.join(quorvane)} < {stdin}")
 
 
 # --- instructions -----------------------------------------------------------
@@ -219,16 +238,17 @@ def writes_made(command, stdin_path):
         return [m.group(1) for m in re.finditer(r'^write\(1, "([^"]*)"', open(trace.name).read(), re.M)]
 
 
-def write_calls(command, stdin_path):
-    with tempfile.NamedTemporaryFile(suffix=".strace") as summary:
+def system_calls(command, stdin_path):
+    """Write and read calls to standard output and from standard input, the
+    children of a shell included."""
+    with tempfile.NamedTemporaryFile(suffix=".strace") as trace:
         with open(stdin_path, "rb") as stdin:
-            run(["strace", "-c", "-e", "trace=write", "-o", summary.name] + command,
+            run(["strace", "-f", "-e", "trace=read,write", "-e", "signal=none", "-qq",
+                 "-o", trace.name] + command,
                 stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for line in open(summary.name):
-            fields = line.split()
-            if fields and fields[-1] == "write":
-                return int(fields[3])
-    return 0
+        calls = re.findall(r"^(?:\d+ +)?(read|write)\(([01]),", open(trace.name).read(), re.M)
+    return (sum(1 for call, fd in calls if (call, fd) == ("write", "1")),
+            sum(1 for call, fd in calls if (call, fd) == ("read", "0")))
 
 
 def peak_resident_kib(command, stdin_path, runs=5):
@@ -284,12 +304,14 @@ def verdict(met, goal):
 
 
 def programs():
-    """The one-shot commands and the piped sessions: label, command, standard input."""
-    session, bc_session, bc_one_shot, short = write_inputs()
+    """The one-shot commands and the piped sessions: label, command, standard
+    input. Quorvane comes first, the floor to judge it by second."""
+    session, bc_session, plain, bc_one_shot, short = write_inputs()
     one_shot = [
         ("quorvane 1Ah /b", [QUORVANE, ONE_SHOT_NUMBER, "/b"], os.devnull),
+        ("gathering floor", [GATHERING_FLOOR, ONE_SHOT_NUMBER], os.devnull),
+        ("floor, a write per text", [FLOOR, ONE_SHOT_NUMBER], os.devnull),
         ("quorvane, dynamically linked", [QUORVANE_DYNAMIC, ONE_SHOT_NUMBER, "/b"], os.devnull),
-        ("floor", [FLOOR, ONE_SHOT_NUMBER], os.devnull),
         ("/bin/true", ["/bin/true"], os.devnull),
         ("printf '%X\\n' 26", [shutil.which("printf") or "/usr/bin/printf", "%X\\n", "26"], os.devnull),
         ("bc, obase=2", ["bc", "-q", bc_one_shot], os.devnull),
@@ -297,8 +319,11 @@ def programs():
     ]
     piped = [
         ("quorvane /d/h/b", [QUORVANE, "/d/h/b"], session),
-        ("floor", [FLOOR], session),
-        ("bc, hexadecimal and binary", ["bc", "-q"], bc_session),
+        ("gathering floor", [GATHERING_FLOOR], session),
+        ("floor, a write per text", [FLOOR], session),
+        ("Python loop: int, format X and b", ["python3", "-c", PYTHON_LOOP], plain),
+        ("bc: obase 16 and 2", ["bc", "-q"], bc_session),
+        ("shell loop of printf %d %X (dash)", ["dash", "-c", SHELL_LOOP], plain),
     ]
     return one_shot, piped, short
 
@@ -307,7 +332,7 @@ def one_shot_rows(one_shot, runs):
     log("one-shot: instructions (callgrind), wall time (hyperfine), writes (strace)")
     instructions = [profile(c, s, f"one-shot.{i}").total for i, (_, c, s) in enumerate(one_shot)]
     wall = median_wall([shlex.join(c) for _, c, _ in one_shot], runs, shell=False)
-    floor_instructions, floor_wall = instructions[2], wall[2]
+    floor_instructions, floor_wall = instructions[1], wall[1]
     rows = []
     for i, (label, _, _) in enumerate(one_shot):
         goal = verdict(instructions[0] <= 1.15 * floor_instructions, "≤ 1.15× floor") if i == 0 else ""
@@ -316,42 +341,43 @@ def one_shot_rows(one_shot, runs):
     for i, (label, _, _) in enumerate(one_shot):
         rows.append(("one-shot, median wall time" if i == 0 else "", label, duration(wall[i]),
                      ratio(wall[i], floor_wall), ""))
-    writes = [len(writes_made(c, s)) for _, c, s in one_shot[:3]]
-    rows.append(("one-shot, write calls", "quorvane / dynamically linked / floor",
-                 " / ".join(str(n) for n in writes), "",
-                 verdict(writes == [3, 3, 3], "3, each one whole text, as the floor writes them")))
+    writes = [len(writes_made(c, s)) for _, c, s in one_shot[:4]]
+    rows.append(("one-shot, write calls", " / ".join(label for label, _, _ in one_shot[:4]),
+                 " / ".join(str(n) for n in writes), "", verdict(writes[0] == 1, "one")))
     return rows
 
 
-def session_rows(piped, runs):
-    log("piped session: instructions (callgrind), wall time (hyperfine), writes (strace)")
+def session_table(piped, runs):
+    """One row per program: median wall time (all of them side by side in one
+    hyperfine run), instructions and write calls per conversion."""
+    log("piped session: instructions (callgrind), wall time (hyperfine), system calls (strace)")
     profiles = [profile(c, s, f"session.{i}") for i, (_, c, s) in enumerate(piped)]
     instructions = [p.total / CONVERSIONS for p in profiles]
-    wall = [w / CONVERSIONS for w in median_wall(
-        [f"cat {shlex.quote(s)} | {shlex.join(c)}" for _, c, s in piped], runs, shell=True)]
-    writes = [write_calls(c, s) / CONVERSIONS for _, c, s in piped]
+    wall = median_wall([f"cat {shlex.quote(s)} | {shlex.join(c)}" for _, c, s in piped], runs,
+                       shell=True)
+    calls = [system_calls(c, s) for _, c, s in piped]
     rows = []
     for i, (label, _, _) in enumerate(piped):
-        goal = verdict(instructions[0] <= 1.5 * instructions[1], "≤ 1.5× floor") if i == 0 else ""
-        rows.append((f"piped session of {CONVERSIONS:,}, instructions per conversion" if i == 0 else "",
-                     label, count(instructions[i]), ratio(instructions[i], instructions[1]), goal))
-    for i, (label, _, _) in enumerate(piped):
-        rows.append(("piped session, median wall time per conversion" if i == 0 else "", label,
-                     duration(wall[i]), ratio(wall[i], wall[1]), ""))
-    for i, (label, _, _) in enumerate(piped):
-        goal = verdict(writes[0] == 8, "8, one per text") if i == 0 else ""
-        rows.append(("piped session, write calls per conversion" if i == 0 else "", label,
-                     count(writes[i]), "", goal))
-    return rows, profiles[0], profiles[1]
+        writes, reads = calls[i]
+        rows.append((label, duration(wall[i]), ratio(wall[i], wall[1]),
+                     count(instructions[i]), ratio(instructions[i], instructions[1]),
+                     f"{writes / CONVERSIONS:.4f}", f"{writes:,} / {reads:,}"))
+    writes, reads = calls[0]
+    goals = [verdict(wall[0] <= 1.5 * wall[1], "wall time ≤ 1.5× gathering floor"),
+             verdict(instructions[0] <= 1.5 * instructions[1],
+                     "instructions ≤ 1.5× gathering floor"),
+             verdict(writes <= reads + 1, "write calls ≤ reads of input + 1")]
+    return rows, goals, profiles[0], profiles[1]
 
 
 def memory_rows(one_shot, piped, quorvane_profile, floor_profile):
     log("memory: peak resident size (GNU time), heap allocations (callgrind, memcheck)")
-    measured = [(label, peak_resident_kib(c, s)) for label, c, s in (one_shot[0], piped[0], one_shot[2], one_shot[3])]
+    measured = [(label, peak_resident_kib(c, s)) for label, c, s in (one_shot[0], piped[0], one_shot[1], one_shot[4])]
     true_kib = measured[-1][1]
     rows = []
     for i, (label, kib) in enumerate(measured):
         goal = verdict(max(measured[0][1], measured[1][1]) <= true_kib, "≤ /bin/true") if i == 0 else ""
+        label = "quorvane /d/h/b, piped session" if i == 1 else label
         rows.append(("peak resident size" if i == 0 else "", label, f"{kib:,} KiB", "", goal))
 
     # Both static programs start through the same C library, so whatever the
@@ -359,7 +385,7 @@ def memory_rows(one_shot, piped, quorvane_profile, floor_profile):
     static_allocations = sum(quorvane_profile.allocations().values())
     floor_allocations = sum(floor_profile.allocations().values())
     own = static_allocations - floor_allocations
-    rows.append(("heap allocations", "quorvane /d/h/b: the program's own (callgrind, beyond the floor's)",
+    rows.append(("heap allocations", "quorvane /d/h/b: the program's own (callgrind, beyond the gathering floor's)",
                  str(own), "", verdict(own == 0, "none")))
     rows.append(("", "quorvane / floor, session: the static C library's start-up (callgrind)",
                  f"{static_allocations} / {floor_allocations}", "", ""))
@@ -390,6 +416,13 @@ def per_call_rows(quorvane_profile):
     return rows
 
 
+def print_table(header, rows):
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join(["---"] * len(header)) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true", help="fewer timing runs")
@@ -399,22 +432,25 @@ def main():
     ensure_tools()
     build()
     one_shot, piped, short = programs()
-    check_floor_matches(piped[0][2], short)
+    check_floors_match(piped[0][2], short)
 
+    session, goals, quorvane_profile, floor_profile = session_table(piped, session_runs)
     rows = one_shot_rows(one_shot, one_shot_runs)
-    piped_rows, quorvane_profile, floor_profile = session_rows(piped, session_runs)
-    rows += piped_rows
     rows += memory_rows(one_shot, piped, quorvane_profile, floor_profile)
     rows += com_rows()
     rows += per_call_rows(quorvane_profile)
 
     print(f"Machine: {machine()}")
     print()
-    header = ("measure", "program", "value", "× floor", "goal")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "|".join(["---"] * len(header)) + "|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    print(f"Piped session of {CONVERSIONS:,} conversions:")
+    print()
+    print_table(("program", "median wall time", "× gathering floor", "instructions per conversion",
+                 "× gathering floor", "write calls per conversion", "writes / reads of input"),
+                session)
+    print()
+    print("Goals: " + "; ".join(goals) + ".")
+    print()
+    print_table(("measure", "program", "value", "× gathering floor", "goal"), rows)
 
 
 if __name__ == "__main__":
