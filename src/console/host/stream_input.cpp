@@ -65,15 +65,26 @@ InputResult StreamInput::readLine(char* destination, uint8_t limit)
 
     uint16_t length = 0;
     bool usable = true;
-    for (int byte = take(); byte != endOfInput; byte = take()) {
-        if (isLineEnd(byte)) {
-            takeLineEnd(byte);
-            break;
+    bool lineEnded = false;
+    while (!lineEnded && peek() != endOfInput) {
+        // What is buffered is scanned with its bounds held here: through the
+        // stores into the destination, the compiler would otherwise fetch
+        // them again for every byte.
+        size_t next = next_;
+        const size_t end = end_;
+        while (next < end) {
+            uint8_t byte = buffer_[next++];
+            if (isLineEnd(byte)) {
+                takeLineEnd(byte);
+                lineEnded = true;
+                break;
+            }
+            if (byte == '\0' || length == limit - 1)
+                usable = false;
+            if (usable)
+                destination[length++] = static_cast<char>(byte);
         }
-        if (byte == '\0' || length == limit - 1)
-            usable = false;
-        if (usable)
-            destination[length++] = static_cast<char>(byte);
+        next_ = next;
     }
     if (!usable)
         return InputResult::Unusable;
