@@ -84,10 +84,13 @@ def build():
          "-DQUORVANE_BUILD_TESTS=OFF"], **quiet)
     run(["cmake", "--build", BUILD, "-j", jobs], **quiet)
     # Only a dynamically linked program lets memcheck see the C library's
-    # allocator, so heap allocations are counted on this one.
+    # allocator, so heap allocations are counted on this one. Built without
+    # link-time optimisation, it keeps the core's functions apart, and their
+    # cost per call is measured on it.
     log("building the dynamically linked program in build-bench/dynamic")
     run(["cmake", "-S", ROOT, "-B", DYNAMIC_BUILD, "-DCMAKE_BUILD_TYPE=Release",
-         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_DOS=OFF", "-DQUORVANE_STATIC=OFF"], **quiet)
+         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_DOS=OFF", "-DQUORVANE_STATIC=OFF",
+         "-DQUORVANE_OPTIMIZE_ACROSS_FILES=OFF"], **quiet)
     run(["cmake", "--build", DYNAMIC_BUILD, "-j", jobs, "--target", "quorvane"], **quiet)
     os.makedirs(WORK, exist_ok=True)
     compiler = os.environ.get("CC", "cc")
@@ -406,13 +409,20 @@ def com_rows():
     return [("QUORVANE.COM", "size", f"{size:,} bytes", "", verdict(size < 4096, "< 4 KiB"))]
 
 
-def per_call_rows(quorvane_profile):
+def per_call_rows(piped):
+    """Each function's cost in the session, on the dynamically linked program,
+    where link-time optimisation has not merged them into the driver."""
+    log("instructions per call (callgrind, the dynamically linked program)")
+    _, command, stdin = piped[0]
+    apart = profile([QUORVANE_DYNAMIC] + command[1:], stdin, "session.dynamic")
     rows = []
-    for name in ("parseNumber", "formatNumber", "writeString", "readLine", "readKeyEcho"):
-        per_call, calls = quorvane_profile.per_call(f"quorvane::{name}(")
+    for name in ("parseNumber", "formatNumber", "copyString", "writeString", "readLine",
+                 "readKeyEcho"):
+        per_call, calls = apart.per_call(f"quorvane::{name}(")
         if per_call is not None:
-            rows.append(("instructions per call, in the session" if not rows else "",
+            rows.append(("instructions per call, in the session, functions kept apart" if not rows else "",
                          f"{name} ({calls:,} calls)", count(per_call), "", ""))
+    rows.append(("", "the whole session, per conversion", count(apart.total / CONVERSIONS), "", ""))
     return rows
 
 
@@ -438,7 +448,7 @@ def main():
     rows = one_shot_rows(one_shot, one_shot_runs)
     rows += memory_rows(one_shot, piped, quorvane_profile, floor_profile)
     rows += com_rows()
-    rows += per_call_rows(quorvane_profile)
+    rows += per_call_rows(piped)
 
     print(f"Machine: {machine()}")
     print()
