@@ -48,9 +48,10 @@ public:
         used_.store(used + count, std::memory_order_release);
     }
 
-    // Writes out what was gathered. A signal handler that ends the process
-    // may call it too: a text whose append it interrupted is left out, and
-    // bytes an interrupted flush has taken are not written twice.
+    // Writes out what was gathered. A handler that ends the process may call
+    // it too, whether a POSIX signal handler or Windows's break handler on a
+    // thread of its own: a text still being appended is left out, and bytes
+    // a flush already under way has taken are not written twice.
     void flush();
 
 private:
@@ -60,7 +61,7 @@ private:
     WriteFunction write_;
     void* context_;
     char* bytes_;
-    // Atomic only so that a handler sees whole texts; one thread uses it.
+    // Atomic only for such a handler; the program itself has one thread.
     std::atomic<size_t> used_ = 0;
 };
 
