@@ -282,9 +282,9 @@ class Conversation:
     script that waits for answers drives it: each input is written only once
     all the output it answers has arrived."""
 
-    def __init__(self, program, arguments):
-        self.process = subprocess.Popen([program, *arguments], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE)
+    def __init__(self, command, environment=None):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, env=environment)
         self.output = self.process.stdout.fileno()
 
     def expect(self, wanted):
@@ -317,15 +317,21 @@ class Conversation:
             return rest, "no end"
 
 
-def check_conversation(program, checks, **_):
+def check_conversation(program, checks, launcher=(), environment=None, **_):
     """Every prompt and every answer arrives before the program waits for the
-    next input, whichever way the input's lines end and however it is cut."""
+    next input, whichever way the input's lines end and however it is cut.
+    The launcher (wine, say) goes in front of the program."""
+    def command(arguments):
+        return [*launcher, program, *arguments]
+
+    opening = subprocess.run(command([]), input=b"", stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, env=environment, timeout=TIMEOUT).stdout
     results = (b"\r\nThe number in decimal is: %s\r\nThe number in hexadecimal is: %sH"
                b"\r\nThe number in binary is: %sB" + REPEAT_QUESTION)
     prompt = b"\r\nEnter a number: "
     conversations = [
         ("no parameters", [], [
-            (None, run(program).stdout),
+            (None, opening),
             (b"255\n", results % (b"255", b"FF", b"11111111")),
             (b"x", b"\r\nInvalid choice." + REPEAT_QUESTION),
             (b"\ny", prompt),
@@ -345,7 +351,7 @@ def check_conversation(program, checks, **_):
         ], 0),
     ]
     for name, arguments, steps, code in conversations:
-        talk = Conversation(program, arguments)
+        talk = Conversation(command(arguments), environment)
         for said, answer in steps:
             if said is not None:
                 talk.say(said)

@@ -1,0 +1,28 @@
+#!/usr/bin/env python3
+"""quorvane.exe under wine, driven through two pipes as a person at a
+keyboard would drive it: the same conversation as the POSIX program's
+process check, each input written only once the output it answers has
+arrived.
+
+usage: converse_wine.py quorvane.exe WINEPREFIX
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "process"))
+import test_process  # noqa: E402
+import wine  # noqa: E402
+
+
+def main():
+    program, prefix = sys.argv[1:]
+    checks = test_process.Checks()
+    test_process.check_conversation(program, checks, launcher=["wine"],
+                                    environment=wine.environment(prefix))
+    return checks.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
