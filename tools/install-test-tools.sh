@@ -13,6 +13,9 @@ have g++ || needed+=(g++)
 have python3 || needed+=(python3)
 # Runs the DOS program, QUORVANE.COM, in its tests.
 have dosbox || needed+=(dosbox)
+# And in DOSBox-X, the npm package emulators (below), which node runs.
+have node || needed+=(nodejs)
+have npm || needed+=(npm)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
 # Builds the Windows program, quorvane.exe, and runs it in its tests (64-bit
 # only: a 32-bit wine is not needed), with its console in tmux.
@@ -50,8 +53,8 @@ if [ $((${#needed[@]} + ${#bare[@]})) -gt 0 ]; then
     [ ${#bare[@]} -eq 0 ] || $install --no-install-recommends "${bare[@]}"
 fi
 
-# xterm.js, pinned by package-lock.json, into node_modules, where the build
-# takes it from.
+# xterm.js and the DOS emulators, pinned by package-lock.json, into
+# node_modules, where the build and the tests take them from.
 cd "$(dirname "$0")/.."
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --ignore-scripts
