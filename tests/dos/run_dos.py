@@ -226,7 +226,7 @@ def command_tails(arguments):
         raise Skip("command line COMMAND.COM would not pass unchanged")
     tails = [("", " " + line, False)]
     if arguments[0].startswith("/"):
-        tails.append((" (typed as QUORVANE" + arguments[0] + ")", line, True))
+        tails.append((" (typed straight after the name)", line, True))
     tails = [t for t in tails if len(t[1]) <= TAIL_LIMIT]
     if not tails:
         raise Skip("command line longer than a DOS command tail")
