@@ -406,7 +406,7 @@ def com_rows():
     if not os.path.exists(image):
         return [("QUORVANE.COM", "size", "not built", "", "")]
     size = os.path.getsize(image)
-    return [("QUORVANE.COM", "size", f"{size:,} bytes", "", verdict(size < 4096, "< 4 KiB"))]
+    return [("QUORVANE.COM", "size", f"{size:,} bytes", "", verdict(size <= 3072, "≤ 3 KiB"))]
 
 
 def per_call_rows(piped):

@@ -43,5 +43,5 @@ SECTIONS
 }
 
 ASSERT(SIZEOF(.init_array) == 0, "static constructors are not run by the DOS start-up")
-ASSERT(imageEnd - 0x100 <= 4096, "QUORVANE.COM grew past its budget of 4 KiB")
+ASSERT(imageEnd - 0x100 <= 3072, "QUORVANE.COM grew past its budget of 3 KiB")
 ASSERT(bssEnd <= 0xF000, "the image and its data leave less than 4 KiB of the segment for the stack")
