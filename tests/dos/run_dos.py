@@ -35,8 +35,8 @@ How the emulators differ from each other, and from real DOS:
   as real DOS does, so the expected output holds each answer key right after
   its question; it refuses the 18th character of a line and takes Enter.
   Now and then it crashes or hangs under node.
-- Both shells put a blank in front of every command tail and cut it at 126
-  characters, which COMMAND.COM does not: a case typed straight after the
+- Both shells put a blank in front of every command tail (and then cut it at
+  126 characters), which COMMAND.COM does not: a case typed straight after the
   name is started through EXECTAIL.COM, which hands the program the tail
   exactly.
 
