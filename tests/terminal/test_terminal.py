@@ -279,6 +279,11 @@ class Endings(TerminalTest):
                 terminal.close()
 
 
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
 class Suspending(unittest.TestCase):
     """Ctrl-Z and fg from a real interactive shell with job control."""
 
@@ -325,6 +330,32 @@ class Suspending(unittest.TestCase):
                 settings[name] = f.read()
         for name in ("settings.suspended", "settings.after"):
             self.assertEqual(settings[name], settings["settings.before"], name)
+
+    def test_started_in_the_background_then_fg_shows_the_prompt_once(self):
+        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
+        self.addCleanup(shell.close)
+        ready = b"READY> "
+        shell.send(b"PS1='READY> '\r")
+        shell.read_until(ready)
+        shell.read_until(ready)
+        shell.send(PROGRAM.encode() + b" /h &\r")
+        job = shell.read_until(ready)
+        program = int(job.rsplit(b"[1] ", 1)[1].split()[0])
+        # It stops when it takes the terminal for its first read.
+        deadline = time.monotonic() + 5
+        while process_state(program) != "T":
+            self.assertLess(time.monotonic(), deadline, "the program never stopped")
+            time.sleep(0.005)
+        shell.send(b"fg\r")
+        shell.read_until(b"fg\r\n")
+        shown = shell.read_until(PROMPT)
+        shell.send(b"5\r")
+        shown += shell.read_until(QUESTION)
+        self.assertEqual(shown.count(on_terminal(PROMPT)), 1)
+        self.assertTrue(shown.endswith(
+            on_terminal(PROMPT + b"5\r\r\nThe number in hexadecimal is: 5H" + QUESTION)))
+        shell.send(b"N")
+        shell.read_until(ready)
 
 
 if __name__ == "__main__":

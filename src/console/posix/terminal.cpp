@@ -186,11 +186,15 @@ bool TerminalSession::takeStandardInput()
 }
 
 // The settings are read afresh for every read, so that what the user set
-// while the program was stopped is what is given back.
+// while the program was stopped is what is given back. What was written goes
+// out first: a program started in the background is stopped when it switches
+// the terminal, and the read shows its prompt again once it is continued, so
+// a prompt still held back would then be shown twice.
 bool TerminalSession::beginRead()
 {
     if (terminalGone)
         return false;
+    flushOutput();
     blockContinue();
     if (tcgetattr(STDIN_FILENO, &userSettings) != 0) {
         terminalGone = 1;
