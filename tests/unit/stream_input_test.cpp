@@ -60,6 +60,8 @@ TEST(StreamInput, Table)
         {std::string(5000, '7') + "\n3\n", "LL", {"!", "3"}},
         {std::string("1\0002\nN", 5), "LK", {"!", "N"}},
         {std::string("\0", 1), "K", {std::string(1, '\0')}},
+        {"1\t2\x01\nN", "LK", {"1\t2\x01", "N"}},
+        {"0000000000000000\t\n00000000000000000\t\n", "LL", {"0000000000000000\t", "!"}},
     };
     for (const StreamCase& c : cases) {
         for (size_t chunk : {size_t{1}, size_t{2}, size_t{0}}) {

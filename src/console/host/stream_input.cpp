@@ -12,6 +12,12 @@ bool isLineEnd(int byte)
     return byte == lineFeed || byte == carriageReturn;
 }
 
+// Any byte above CR: neither a line end nor a NUL.
+bool isPlainByte(uint8_t byte)
+{
+    return byte > carriageReturn;
+}
+
 }  // namespace
 
 int StreamInput::peek()
@@ -63,28 +69,38 @@ InputResult StreamInput::readLine(char* destination, uint8_t limit)
     if (peek() == endOfInput)
         return InputResult::Ended;
 
+    const uint16_t room = limit - 1;
     uint16_t length = 0;
     bool usable = true;
-    bool lineEnded = false;
-    while (!lineEnded && peek() != endOfInput) {
-        // What is buffered is scanned with its bounds held here: through the
-        // stores into the destination, the compiler would otherwise fetch
-        // them again for every byte.
-        size_t next = next_;
-        const size_t end = end_;
-        while (next < end) {
-            uint8_t byte = buffer_[next++];
-            if (isLineEnd(byte)) {
-                takeLineEnd(byte);
-                lineEnded = true;
-                break;
-            }
-            if (byte == '\0' || length == limit - 1)
-                usable = false;
-            if (usable)
-                destination[length++] = static_cast<char>(byte);
+    while (peek() != endOfInput) {
+        // Most of a line is plain bytes, which can neither end it nor spoil
+        // it: a run of them is found first and then taken whole.
+        const uint8_t* run = buffer_ + next_;
+        const uint8_t* runEnd = run;
+        const uint8_t* buffered = buffer_ + end_;
+        while (runEnd < buffered && isPlainByte(*runEnd))
+            ++runEnd;
+        uint16_t count = static_cast<uint16_t>(runEnd - run);
+        next_ += count;
+        if (usable && count > room - length)
+            usable = false;
+        if (usable) {
+            for (uint16_t i = 0; i < count; ++i)
+                destination[length + i] = static_cast<char>(run[i]);
+            length += count;
         }
-        next_ = next;
+        if (runEnd == buffered)
+            continue;
+
+        uint8_t byte = buffer_[next_++];
+        if (isLineEnd(byte)) {
+            takeLineEnd(byte);
+            break;
+        }
+        if (byte == '\0' || length == room)
+            usable = false;
+        if (usable)
+            destination[length++] = static_cast<char>(byte);
     }
     if (!usable)
         return InputResult::Unusable;
