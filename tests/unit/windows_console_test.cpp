@@ -64,14 +64,12 @@ public:
 protected:
     int readByte(int timeoutMilliseconds) override
     {
-        while (keys_.empty()) {
-            if (timeoutMilliseconds >= 0)
-                return nothingYet;
+        return keys_.nextByte(timeoutMilliseconds, [this] {
             if (position_ == events_.size())
-                return endOfInput;
+                return false;
             keys_.take(events_[position_++]);
-        }
-        return keys_.next();
+            return true;
+        });
     }
 
 private:

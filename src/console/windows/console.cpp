@@ -115,10 +115,7 @@ private:
     static inline bool handlerInstalled_ = false;
 };
 
-// Key events become the bytes a POSIX terminal would send, each key's bytes
-// together, so the editor never waits for the rest of one: with keys taken
-// but not yet handed on, a read with a timeout gets them at once; without,
-// nothing follows.
+// Key events become the bytes a POSIX terminal would send.
 class ConsolePort final : public KeyPort {
 public:
     void echo(const char* bytes, size_t count) override
@@ -143,13 +140,8 @@ public:
 protected:
     int readByte(int timeoutMilliseconds) override
     {
-        while (keys_.empty()) {
-            if (timeoutMilliseconds >= 0)
-                return nothingYet;
-            if (!flushOutput() || !takeNextKeyEvent())
-                return endOfInput;
-        }
-        return keys_.next();
+        return keys_.nextByte(timeoutMilliseconds,
+                              [this] { return flushOutput() && takeNextKeyEvent(); });
     }
 
 private:

@@ -1,7 +1,5 @@
 #include "console/windows/console_keys.h"
 
-#include "console/host/terminal_input.h"
-
 namespace quorvane {
 
 namespace {

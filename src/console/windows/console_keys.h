@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "console/host/terminal_input.h"
+
 namespace quorvane {
 
 // One key event as a Windows console reports it: pressed or released, how
@@ -36,6 +38,23 @@ public:
 
     // The next byte, or KeyPort::extendedKey; only when not empty.
     int next();
+
+    // What a KeyPort reads: the next byte of the keys taken so far, or of
+    // the next key among the events that takeEvent hands to take() one at a
+    // time (false when there are none left: the end of input). Each key's
+    // bytes come together, so a read with a timeout, which waits only for
+    // the rest of a key, gets KeyPort::nothingYet once they are handed on.
+    template <typename TakeEvent>
+    int nextByte(int timeoutMilliseconds, TakeEvent takeEvent)
+    {
+        while (empty()) {
+            if (timeoutMilliseconds >= 0)
+                return KeyPort::nothingYet;
+            if (!takeEvent())
+                return KeyPort::endOfInput;
+        }
+        return next();
+    }
 
 private:
     EditorKey decode(const ConsoleKeyEvent& event);
