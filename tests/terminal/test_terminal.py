@@ -32,16 +32,17 @@ class Terminal:
     """A pseudo-terminal with a command running on it, as in a terminal
     window: the command leads its own session and is the foreground."""
 
-    def __init__(self, argv, cwd=None, ignoring=()):
+    def __init__(self, argv, cwd=None, ignoring=(), stdout=None):
         """ignoring: signals the command starts with ignored, as nohup
-        starts it with SIGHUP ignored."""
+        starts it with SIGHUP ignored; stdout: where its standard output
+        goes instead of the terminal, as in quorvane | head."""
         self.master, self.slave = os.openpty()
         self.user_settings = self.stty()
         self.ignoring = ignoring
         self.process = subprocess.Popen(
             argv,
             stdin=self.slave,
-            stdout=self.slave,
+            stdout=self.slave if stdout is None else stdout,
             stderr=self.slave,
             start_new_session=True,
             preexec_fn=self._take_terminal,
@@ -259,6 +260,29 @@ class Endings(TerminalTest):
                 self.assert_settings_restored()
                 terminal.close()
 
+
+    def test_a_reader_of_the_output_that_goes_away(self):
+        """With its output piped to a program that has ended (quorvane | head),
+        the echo of the next key ends it by SIGPIPE, and the terminal is the
+        user's own again."""
+        for at_question in (False, True):
+            with self.subTest(at_question=at_question):
+                reader, writer = os.pipe()
+                self.terminal = Terminal([PROGRAM, "/h"], stdout=writer)
+                self.addCleanup(self.terminal.close)
+                os.close(writer)
+                with open(reader, "rb", buffering=0) as output:
+                    seen = b""
+                    while not seen.endswith(PROMPT):
+                        seen += output.read(1)
+                    if at_question:
+                        self.terminal.send(b"1\r")
+                        while not seen.endswith(QUESTION):
+                            seen += output.read(1)
+                self.terminal.send(b"1")
+                self.assertEqual(self.terminal.wait(), -signal.SIGPIPE)
+                self.assert_settings_restored()
+                self.terminal.close()
 
     def test_a_terminal_that_goes_away(self):
         """Closing the terminal ends the program by SIGHUP; started with

@@ -22,7 +22,9 @@ volatile sig_atomic_t terminalGone = 0;
 sigset_t maskOutsideRead;
 sigset_t maskWhileWaiting;
 
-const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGPIPE among them: with the output piped to a program that has ended
+// (quorvane | head), the echo of the next key meets it.
+const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 // A change that had to wait (a background process, stopped by SIGTTOU until
 // it is brought to the foreground) can be interrupted by a handler. Any other
