@@ -114,6 +114,13 @@ class Skip(Exception):
     pass
 
 
+def bounded(case_count):
+    """A hard bound on an emulator start, in case this runner is itself
+    stopped before it can stop the emulator (which DOSBox 0.74 ignores
+    SIGTERM for while a DOS call waits)."""
+    return ["timeout", "-s", "KILL", str(STARTUP_SECONDS + STALL_SECONDS + case_count)]
+
+
 class DosBox:
     name = "DOSBox 0.74"
     echoes_key = False
@@ -124,9 +131,9 @@ class DosBox:
         with open(os.path.join(home, "dosbox.conf"), "w") as conf:
             conf.write("[sdl]\noutput=surface\n" + SILENT_MACHINE.replace("[cpu]", "[cpu]\ncore=normal"))
 
-    def start(self, folder):
+    def start(self, folder, case_count):
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=self.home)
-        command = [self.program, "-conf", os.path.join(self.home, "dosbox.conf"),
+        command = bounded(case_count) + [self.program, "-conf", os.path.join(self.home, "dosbox.conf"),
                    "-c", f'mount c "{folder}"', "-c", "c:", "-c", "call RUN.BAT", "-c", "exit"]
         return subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, start_new_session=True)
@@ -145,8 +152,8 @@ class DosBoxX:
             conf.write(SILENT_MACHINE.replace("[cpu]\n", "[cpu]\n" + cpu))
             conf.write("[autoexec]\nmount c .\nc:\ncall RUN.BAT\n")
 
-    def start(self, folder):
-        return subprocess.Popen([self.node, self.helper, folder, self.conf],
+    def start(self, folder, case_count):
+        return subprocess.Popen(bounded(case_count) + [self.node, self.helper, folder, self.conf],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
 
@@ -348,7 +355,7 @@ def run_once(emulator, folder, cases):
     """Runs the cases in one emulator start. Gives the finished cases'
     records; when the emulator crashes, or a case hangs and the emulator is
     stopped, the cases after the last finished one are left."""
-    process = emulator.start(folder)
+    process = emulator.start(folder, len(cases))
     finished, progress_at = 0, time.monotonic()
     while process.poll() is None:
         time.sleep(0.05)
