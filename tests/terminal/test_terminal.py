@@ -260,7 +260,6 @@ class Endings(TerminalTest):
                 self.assert_settings_restored()
                 terminal.close()
 
-
     def test_a_reader_of_the_output_that_goes_away(self):
         """With its output piped to a program that has ended (quorvane | head),
         the echo of the next key ends it by SIGPIPE, and the terminal is the
