@@ -42,7 +42,7 @@ How the emulators differ from each other, and from real DOS:
 
 A case in which the emulator crashed or hung (not one whose output differed)
 is run again in a new start, at most twice; so is a start that stopped
-before its first case. The retries are counted and printed. Each start runs
+before its first case. After that the cases left are not run, and fail. The retries are counted and printed. Each start runs
 the program once, untested, before its first case: DOSBox-X crashes most
 often on the first program it runs.
 
@@ -436,10 +436,12 @@ def main():
                 if start_failures > RETRIES:
                     failed += len(waiting)
                     print(f"FAIL: {emulator.name} crashed or hung {start_failures} times before "
-                          f"the first case; {len(waiting)} cases not run")
+                          f"the first case (while starting, or in the program's untested first "
+                          f"run); {len(waiting)} cases not run")
                     break
                 retries += 1
-                print(f"retry: {emulator.name} crashed or hung before the first case")
+                print(f"retry: {emulator.name} crashed or hung before the first case (while "
+                      f"starting, or in the program's untested first run)")
                 continue
             start_failures = 0
             for position, (index, case) in enumerate(waiting):
@@ -456,10 +458,12 @@ def main():
             tries[index] = tries.get(index, 0) + 1
             waiting = waiting[position:]
             if tries[index] > RETRIES:
-                failed += 1
+                # A program that hangs once hangs in most cases: the rest are
+                # not run, rather than each waiting out its own three stalls.
+                failed += len(waiting)
                 print(f"FAIL {case.name}: {emulator.name} crashed or hung in this case "
-                      f"{tries[index]} times")
-                waiting = waiting[1:]
+                      f"{tries[index]} times; {len(waiting) - 1} cases after it not run")
+                break
             else:
                 retries += 1
                 print(f"retry {case.name}: {emulator.name} crashed or hung in this case")
