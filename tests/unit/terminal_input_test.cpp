@@ -63,6 +63,8 @@ TEST(TerminalLine, Table)
         {"12\x7f\x7f\x7f\r", "", "12\b \b\b \b\r"},
         {"1\x01\x02\t\x0c" "2\r", "12", "12\r"},
         {"1\x1b[A\x1b[1;5C\x1bOP2\r", "12", "12\r"},
+        // F1 on the Linux console.
+        {"1\x1b[[A2\r", "12", "12\r"},
         {"1\x1b~2\r", "12", "12\r"},
         {"\x04", "$", ""},
         {"1\x04\r", "1", "1\r"},
@@ -122,14 +124,18 @@ TEST(TerminalKey, Table)
     }
 }
 
-// An arrow key at the question is one key: the next read starts clean.
+// An arrow or function key at the question is one key: the next read starts
+// clean. The second is F5 on the Linux console.
 TEST(TerminalKey, SequenceIsConsumedWhole)
 {
-    ScriptedKeys keys("\x1b[1;5Dy");
-    char key;
-    ASSERT_EQ(readTerminalKey(keys, key), InputResult::Read);
-    ASSERT_EQ(readTerminalKey(keys, key), InputResult::Read);
-    EXPECT_EQ(key, 'y');
+    for (const char* sequence : {"\x1b[1;5D", "\x1b[[E"}) {
+        ScriptedKeys keys(std::string(sequence) + "y");
+        char key;
+        ASSERT_EQ(readTerminalKey(keys, key), InputResult::Read);
+        EXPECT_EQ(key, '\0') << ::testing::PrintToString(sequence);
+        ASSERT_EQ(readTerminalKey(keys, key), InputResult::Read);
+        EXPECT_EQ(key, 'y') << ::testing::PrintToString(sequence);
+    }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ size_t utf8Length(uint8_t lead)
 
 // CSI sequences run to a final byte in 40h..7Eh; SS3 sequences (ESC O x)
 // carry one byte more; ESC and any other byte (Alt and a key) is two bytes.
+// The Linux console sends F1 to F5 as ESC [ [ and a letter, where the second
+// '[' would otherwise end the sequence and leave the letter typed.
 // A lone ESC, with nothing following soon, is a control key of its own.
 Key readEscapeSequence(KeyPort& port)
 {
@@ -50,9 +52,11 @@ Key readEscapeSequence(KeyPort& port)
     if (byte == KeyPort::nothingYet)
         return {Key::Kind::Control, 1, {static_cast<char>(escape)}};
     if (byte == '[') {
-        do
+        byte = port.next(sameKeyMilliseconds);
+        if (byte == '[')
             byte = port.next(sameKeyMilliseconds);
-        while (byte >= 0 && (byte < 0x40 || byte > 0x7E));
+        while (byte >= 0 && (byte < 0x40 || byte > 0x7E))
+            byte = port.next(sameKeyMilliseconds);
     } else if (byte == 'O') {
         port.next(sameKeyMilliseconds);
     }
