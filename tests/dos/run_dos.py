@@ -409,6 +409,51 @@ def parse_options():
     return options
 
 
+def run_cases(emulator, options, folder, cases):
+    """Runs the cases in as many starts as crashes and hangs take; gives the
+    numbers passed, failed and retried."""
+    passed = failed = retries = start_failures = 0
+    tries = {}
+    waiting = list(enumerate(cases, start=1))
+    while waiting:
+        prepare(folder, options.program, options.launcher, waiting)
+        records = run_once(emulator, folder, waiting)
+        if not os.path.exists(os.path.join(folder, "READY.TXT")):
+            # The emulator stopped before its first case: charged to none.
+            start_failures += 1
+            where = "before the first case (while starting, or in the program's untested first run)"
+            if start_failures > RETRIES:
+                print(f"FAIL: {emulator.name} crashed or hung {start_failures} times {where}; "
+                      f"{len(waiting)} cases not run")
+                return passed, failed + len(waiting), retries
+            retries += 1
+            print(f"retry: {emulator.name} crashed or hung {where}")
+            continue
+        start_failures = 0
+        for position, (index, case) in enumerate(waiting):
+            if index not in records:
+                break
+            if judge(folder, index, case, records[index]):
+                passed += 1
+            else:
+                failed += 1
+        else:
+            return passed, failed, retries
+        # The emulator crashed, or hung in this case: the case and the ones
+        # after it go to a new start, this case at most twice more.
+        tries[index] = tries.get(index, 0) + 1
+        waiting = waiting[position:]
+        if tries[index] > RETRIES:
+            # A program that hangs once hangs in most cases: the rest are not
+            # run, rather than each waiting out its own three stalls.
+            print(f"FAIL {case.name}: {emulator.name} crashed or hung in this case "
+                  f"{tries[index]} times; {len(waiting) - 1} cases after it not run")
+            return passed, failed + len(waiting), retries
+        retries += 1
+        print(f"retry {case.name}: {emulator.name} crashed or hung in this case")
+    return passed, failed, retries
+
+
 def main():
     options = parse_options()
     home = tempfile.mkdtemp(prefix="quorvane-dos-")
@@ -423,50 +468,8 @@ def main():
         except Skip as reason:
             skipped[str(reason)] = skipped.get(str(reason), 0) + 1
 
-    passed = failed = retries = start_failures = 0
-    tries = {}
-    waiting = list(enumerate(cases, start=1))
     try:
-        while waiting:
-            prepare(folder, options.program, options.launcher, waiting)
-            records = run_once(emulator, folder, waiting)
-            if not os.path.exists(os.path.join(folder, "READY.TXT")):
-                # The emulator stopped before its first case: charged to none.
-                start_failures += 1
-                if start_failures > RETRIES:
-                    failed += len(waiting)
-                    print(f"FAIL: {emulator.name} crashed or hung {start_failures} times before "
-                          f"the first case (while starting, or in the program's untested first "
-                          f"run); {len(waiting)} cases not run")
-                    break
-                retries += 1
-                print(f"retry: {emulator.name} crashed or hung before the first case (while "
-                      f"starting, or in the program's untested first run)")
-                continue
-            start_failures = 0
-            for position, (index, case) in enumerate(waiting):
-                if index not in records:
-                    break
-                if judge(folder, index, case, records[index]):
-                    passed += 1
-                else:
-                    failed += 1
-            else:
-                break
-            # The emulator crashed, or hung in this case: the case and the
-            # ones after it go to a new start, this case at most twice more.
-            tries[index] = tries.get(index, 0) + 1
-            waiting = waiting[position:]
-            if tries[index] > RETRIES:
-                # A program that hangs once hangs in most cases: the rest are
-                # not run, rather than each waiting out its own three stalls.
-                failed += len(waiting)
-                print(f"FAIL {case.name}: {emulator.name} crashed or hung in this case "
-                      f"{tries[index]} times; {len(waiting) - 1} cases after it not run")
-                break
-            else:
-                retries += 1
-                print(f"retry {case.name}: {emulator.name} crashed or hung in this case")
+        passed, failed, retries = run_cases(emulator, options, folder, cases)
     finally:
         if options.keep:
             print(f"files of the last start kept in {folder}")
