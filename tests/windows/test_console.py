@@ -34,6 +34,13 @@ QUESTION = "Try another (Y/N) ?"
 STATUS_CONTROL_C_EXIT = "C000013A"
 
 
+# How long a wait for the screen may take before it counts as a failure. A
+# console started in a new prefix, beside the other tests on a small machine,
+# has been seen to take ten seconds to show the program (wine starts its
+# desktop process again), so the bound is well above that.
+WAIT_SECONDS = 60.0
+
+
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
@@ -64,7 +71,7 @@ class WineConsole:
             lines.pop()
         return [line.rstrip() for line in lines]
 
-    def wait_for(self, *last_lines, timeout=15.0):
+    def wait_for(self, *last_lines, timeout=WAIT_SECONDS):
         """Waits until the screen ends with the given lines; gives the screen."""
         deadline = time.monotonic() + timeout
         while True:
@@ -85,7 +92,7 @@ class WineConsole:
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
 
 
-def wait_for_file(path, ending, timeout=15.0):
+def wait_for_file(path, ending, timeout=WAIT_SECONDS):
     deadline = time.monotonic() + timeout
     while True:
         try:
