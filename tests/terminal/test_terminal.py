@@ -6,6 +6,7 @@ Windows program's console is typed at under wine (tests/windows)."""
 
 import itertools
 import os
+import re
 import select
 import signal
 import subprocess
@@ -303,8 +304,12 @@ class Endings(TerminalTest):
 
 
 def process_state(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0]
+    """The state letter of a process, or None once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except (FileNotFoundError, ProcessLookupError):
+        return None
 
 
 class Suspending(unittest.TestCase):
@@ -353,6 +358,65 @@ class Suspending(unittest.TestCase):
                 settings[name] = f.read()
         for name in ("settings.suspended", "settings.after"):
             self.assertEqual(settings[name], settings["settings.before"], name)
+
+    def test_kill_ends_a_stopped_run(self):
+        """A signal that ends the program, sent while it is stopped, ends it
+        then and there: the terminal was given back at the stop, so there is
+        nothing to take from the shell that now has it."""
+        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
+        self.addCleanup(shell.close)
+        ready = b"READY> "
+        shell.send(b"PS1='READY> '\r")
+        shell.read_until(ready)
+        shell.read_until(ready)
+        shell.send(PROGRAM.encode() + b" /h\r")
+        shell.read_until(PROMPT)
+        shell.send(b"12")
+        shell.read_until(b"12")
+        shell.send(b"\x1a")
+        shell.read_until(ready)
+        shell.send(b"jobs -p\r")
+        program = int(re.findall(rb"(\d+)\r\n", shell.read_until(ready))[-1])
+        shell.send(b"kill %1\r")
+        deadline = time.monotonic() + 5
+        while process_state(program) not in (None, "Z"):
+            self.assertLess(time.monotonic(), deadline, "the program is still there")
+            time.sleep(0.005)
+
+    def test_bg_stops_again_and_fg_goes_on_with_the_line(self):
+        """Sent on in the background, the run stops again at once, as a
+        reading program does there; fg then shows the line once, and the
+        keys are read as before, with the program's echo alone."""
+        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
+        self.addCleanup(shell.close)
+        ready = b"READY> "
+        shell.send(b"PS1='READY> '\r")
+        shell.read_until(ready)
+        shell.read_until(ready)
+        shell.send(PROGRAM.encode() + b" /h\r")
+        shell.read_until(PROMPT)
+        shell.send(b"12")
+        shell.read_until(b"12")
+        shell.send(b"\x1a")
+        shell.read_until(ready)
+        shell.send(b"jobs -p\r")
+        program = int(re.findall(rb"(\d+)\r\n", shell.read_until(ready))[-1])
+        shell.send(b"bg\r")
+        shell.read_until(ready)
+        deadline = time.monotonic() + 5
+        while process_state(program) != "T":
+            self.assertLess(time.monotonic(), deadline, "the program never stopped")
+            time.sleep(0.005)
+        shell.send(b"fg\r")
+        shell.read_until(b"fg\r\n")
+        shown = shell.read_until(PROMPT + b"12")
+        shell.send(b"3\r")
+        shown += shell.read_until(QUESTION)
+        self.assertEqual(shown.count(on_terminal(PROMPT)), 1)
+        self.assertTrue(shown.endswith(
+            on_terminal(PROMPT + b"123\r\r\nThe number in hexadecimal is: 7BH" + QUESTION)))
+        shell.send(b"N")
+        shell.read_until(ready)
 
     def test_started_in_the_background_then_fg_shows_the_prompt_once(self):
         shell = Terminal(["bash", "--norc", "--noprofile", "-i"])

@@ -52,11 +52,22 @@ bool restoreUserSettings()
     return setSettings(userSettings);
 }
 
+// Whether the process group is the terminal's foreground. In the background
+// (stopped and continued there, or started there) the terminal has the
+// user's settings, given back at the stop, or never had ours; setting it from
+// there would stop the process again, by SIGTTOU, so that a continue that
+// comes with an ending signal (kill %1 on a stopped run) could not end it.
+bool inForeground()
+{
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
 // For use in the handlers, which can do nothing better about a terminal
-// that is gone than to remember it.
+// that is gone than to remember it. From the background they leave it to
+// the read, which takes it back as it goes on (takeBackTerminalForRead).
 void takeBackTerminal()
 {
-    if (!applyReadingMode())
+    if (inForeground() && !applyReadingMode())
         terminalGone = 1;
 }
 
@@ -103,7 +114,7 @@ void showSignalKey(int signalNumber)
 void onEndingSignal(int signalNumber)
 {
     flushOutput();
-    if (reading) {
+    if (reading && inForeground()) {
         restoreUserSettings();
         showSignalKey(signalNumber);
     }
@@ -115,7 +126,7 @@ void onEndingSignal(int signalNumber)
 void onStop(int)
 {
     int savedErrno = errno;
-    if (reading) {
+    if (reading && inForeground()) {
         restoreUserSettings();
         showSignalKey(SIGTSTP);
     }
@@ -178,6 +189,19 @@ void unblockContinue()
     sigprocmask(SIG_SETMASK, &maskOutsideRead, nullptr);
 }
 
+// After a continue, before the read goes on. Continued in the background
+// (bg), the process is stopped here by SIGTTOU until it is in the
+// foreground, as a background read would be; the continue that then comes
+// is taken while waiting here, and not left to show the line a second time.
+void takeBackTerminalForRead()
+{
+    sigset_t duringRead;
+    sigprocmask(SIG_SETMASK, &maskWhileWaiting, &duringRead);
+    if (!applyReadingMode())
+        terminalGone = 1;
+    sigprocmask(SIG_SETMASK, &duringRead, nullptr);
+}
+
 }  // namespace
 
 // Without every handler in place, a signal could end the process with the
@@ -229,6 +253,7 @@ TerminalSession::Wait TerminalSession::waitForByte(int timeoutMilliseconds)
     struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
     for (;;) {
         if (endless && continuedDuringRead) {
+            takeBackTerminalForRead();
             continuedDuringRead = 0;
             return Wait::Continued;
         }
