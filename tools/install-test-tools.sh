@@ -34,15 +34,14 @@ have lintian || needed+=(lintian)
 have clang++ || needed+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)
 have valgrind || needed+=(valgrind)
-# The web page (clang's wasm-ld, binaryen's wasm-opt, npm for xterm.js) and its
-# tests: Chromium driven by Debian's Selenium, the native program in tmux.
+# The web page (clang's wasm-ld, binaryen's wasm-opt; npm, above, brings
+# xterm.js) and its tests: Chromium driven by Debian's Selenium, the native
+# program in tmux (above).
 have wasm-ld || needed+=(lld)
 have wasm-opt || needed+=(binaryen)
-have npm || needed+=(npm)
 have chromium || needed+=(chromium)
 have chromedriver || needed+=(chromium-driver)
 /usr/bin/python3 -c "import selenium" >/dev/null 2>&1 || needed+=(python3-selenium)
-have tmux || needed+=(tmux)
 
 if [ $((${#needed[@]} + ${#bare[@]})) -gt 0 ]; then
     sudo=""
