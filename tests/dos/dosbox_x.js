@@ -9,6 +9,11 @@
 // case's mark Dnnnn.TXT appears, the mark last; the helper ends once END.TXT
 // appears. A crash of the emulator ends it with status 2. A case that never
 // finishes is the caller's to notice: it stops this process.
+//
+// Under node the emulator crashes ("null function or function signature
+// mismatch") in about a third of its starts when a program runs in its first
+// seconds, and never once it has settled. So the batch file waits at HELD.TXT
+// until this helper puts GO.TXT on drive C, a while after DOS came up.
 "use strict";
 
 const fs = require("fs");
@@ -20,6 +25,9 @@ const emulators = globalThis.emulators;
 emulators.pathPrefix = dist + "/";
 
 const POLL_MILLISECONDS = 50;
+// How long DOS keeps waiting after it came up: the crashes were seen within
+// 2.4 s of the start, and DOS comes up after about 2 s.
+const SETTLE_MILLISECONDS = 1500;
 
 function crashed(error) {
     process.stderr.write(`DOSBox-X crashed: ${error && error.stack ? error.stack : error}\n`);
@@ -55,8 +63,14 @@ async function main() {
     const [folder, confPath] = process.argv.slice(2);
     const ci = await emulators.dosboxXNode([fs.readFileSync(confPath, "utf8"), ...filesOf(folder)]);
     const copied = new Set();
+    let released = false;
     for (;;) {
         const names = await namesOnDriveC(ci);
+        if (!released && names.has("HELD.TXT")) {
+            released = true;
+            setTimeout(() => ci.fsWriteFile("GO.TXT", new Uint8Array([0x47])).catch(crashed),
+                       SETTLE_MILLISECONDS);
+        }
         for (const mark of [...names].filter((name) => /^D\d{4}\.TXT$/.test(name)).sort()) {
             if (copied.has(mark))
                 continue;

@@ -34,17 +34,21 @@ How the emulators differ from each other, and from real DOS:
   node by dosbox_x.js): function 01h echoes the key into redirected output,
   as real DOS does, so the expected output holds each answer key right after
   its question; it refuses the 18th character of a line and takes Enter.
-  Now and then it crashes or hangs under node.
+  Under node it crashes in about a third of its starts when a program runs
+  in its first seconds, so its batch file first waits until dosbox_x.js
+  says that the emulator has settled; now and then it still crashes or
+  hangs.
 - Both shells put a blank in front of every command tail (and then cut it at
   126 characters), which COMMAND.COM does not: a case typed straight after the
   name is started through EXECTAIL.COM, which hands the program the tail
   exactly.
 
 A case in which the emulator crashed or hung (not one whose output differed)
-is run again in a new start, at most twice; so is a start that stopped
-before its first case. After that the cases left are not run, and fail. The retries are counted and printed. Each start runs
-the program once, untested, before its first case: DOSBox-X crashes most
-often on the first program it runs.
+is run again in a new start, at most twice; a start that stopped before its
+first case ran no case and is made again, at most five times. After that the
+cases left are not run, and fail. The retries are counted and printed. Each
+start runs the program once, untested, before its first case, so that a
+start that cannot run the program at all is told from a case that fails.
 
 usage: run_dos.py QUORVANE.COM --launcher EXECTAIL.COM
                   [--emulator dosbox|dosbox-x] [--dosbox PROGRAM]
@@ -85,6 +89,9 @@ SHELL_SPECIAL = set("%|<>")
 STALL_SECONDS = 10
 STARTUP_SECONDS = 20
 RETRIES = 2
+# A start that stops before its first case ran no case, so it is tried again
+# more often: DOSBox-X's crashes come while it settles.
+START_RETRIES = 5
 
 SILENT_MACHINE = """\
 [cpu]
@@ -150,12 +157,21 @@ class DosBoxX:
         cpu = f"cputype={options.cpu or 'auto'}\n"
         with open(self.conf, "w") as conf:
             conf.write(SILENT_MACHINE.replace("[cpu]\n", "[cpu]\n" + cpu))
-            conf.write("[autoexec]\nmount c .\nc:\ncall RUN.BAT\n")
+            conf.write("[autoexec]\nmount c .\nc:\ncall HOLD.BAT\n")
 
     def start(self, folder, case_count):
+        with open(os.path.join(folder, "HOLD.BAT"), "wb") as f:
+            f.write(HOLD_BATCH)
         return subprocess.Popen(bounded(case_count) + [self.node, self.helper, folder, self.conf],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
+
+
+# Says that DOS is up, then waits for the helper's GO.TXT before the cases;
+# RESCAN makes DOS see a file that appeared on drive C behind its back.
+HOLD_BATCH = b"\r\n".join([
+    b"@ECHO OFF", b"ECHO held>HELD.TXT", b":HOLD", b"RESCAN >NUL",
+    b"IF NOT EXIST GO.TXT GOTO HOLD", b"CALL RUN.BAT", b""])
 
 
 EMULATORS = {"dosbox": DosBox, "dosbox-x": DosBoxX}
@@ -422,7 +438,7 @@ def run_cases(emulator, options, folder, cases):
             # The emulator stopped before its first case: charged to none.
             start_failures += 1
             where = "before the first case (while starting, or in the program's untested first run)"
-            if start_failures > RETRIES:
+            if start_failures > START_RETRIES:
                 print(f"FAIL: {emulator.name} crashed or hung {start_failures} times {where}; "
                       f"{len(waiting)} cases not run")
                 return passed, failed + len(waiting), retries
