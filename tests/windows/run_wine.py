@@ -33,12 +33,14 @@ def main():
         results = list(pool.map(lambda run: wine.run(prefix, program, run.arguments, run.input),
                                 runs))
     failures = 0
-    for run, (code, output) in zip(runs, results):
+    for run, (code, output, wine_said) in zip(runs, results):
         if output == run.output and code == run.code:
             continue
         failures += 1
         print(f"FAIL {run.name}: code {code}, expected {run.code}")
         table.report_difference(output, run.output)
+        if wine_said:
+            print(f"  standard error: {wine_said[-300:]!r}")
     print(f"{len(runs) - failures} passed, {failures} failed")
     return 1 if failures else 0
 

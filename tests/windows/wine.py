@@ -54,15 +54,18 @@ def stop(prefix):
 
 def run(prefix, program, arguments, input_bytes, timeout=30):
     """Runs the program with standard input and output on files; gives its
-    exit code and everything it wrote to standard output."""
-    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout:
+    exit code, everything it wrote to standard output, and what wine wrote to
+    standard error (for a report, never to judge the program by)."""
+    with tempfile.TemporaryFile() as stdin, tempfile.TemporaryFile() as stdout, \
+            tempfile.TemporaryFile() as stderr:
         stdin.write(input_bytes)
         stdin.seek(0)
         code = subprocess.run(["wine", program, *arguments], env=environment(prefix),
-                              stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL,
+                              stdin=stdin, stdout=stdout, stderr=stderr,
                               timeout=timeout).returncode
         stdout.seek(0)
-        return code, stdout.read()
+        stderr.seek(0)
+        return code, stdout.read(), stderr.read()
 
 
 if __name__ == "__main__":
