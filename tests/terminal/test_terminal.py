@@ -312,20 +312,47 @@ def process_state(pid):
         return None
 
 
+READY = b"READY> "
+
+
+def stopped_with_a_line_typed(shell):
+    """Starts the program in the shell, types 12 at its prompt and stops it
+    with Ctrl-Z; gives its process id."""
+    shell.send(PROGRAM.encode() + b" /h\r")
+    shell.read_until(PROMPT)
+    shell.send(b"12")
+    shell.read_until(b"12")
+    shell.send(b"\x1a")
+    shell.read_until(READY)
+    shell.send(b"jobs -p\r")
+    return int(re.findall(rb"(\d+)\r\n", shell.read_until(READY))[-1])
+
+
 class Suspending(unittest.TestCase):
     """Ctrl-Z and fg from a real interactive shell with job control."""
+
+    def interactive_shell(self, first_command=b"", cwd=None):
+        """bash with job control, at its prompt READY> once first_command has
+        run. The command line's echo holds READY> too, so it is read twice."""
+        shell = Terminal(["bash", "--norc", "--noprofile", "-i"], cwd=cwd)
+        self.addCleanup(shell.close)
+        shell.send(b"PS1='READY> '" + (b"; " + first_command if first_command else b"") + b"\r")
+        shell.read_until(READY)
+        shell.read_until(READY)
+        return shell
+
+    def wait_for_state(self, pid, states, message):
+        deadline = time.monotonic() + 5
+        while process_state(pid) not in states:
+            self.assertLess(time.monotonic(), deadline, message)
+            time.sleep(0.005)
 
     def test_ctrl_z_then_fg_shows_the_line_again_and_goes_on(self):
         # The shell saves the settings in a folder of this run's own, so that
         # checks running side by side never share a file.
         folder = tempfile.TemporaryDirectory(prefix="quorvane-terminal-")
         self.addCleanup(folder.cleanup)
-        shell = Terminal(["bash", "--norc", "--noprofile", "-i"], cwd=folder.name)
-        self.addCleanup(shell.close)
-        ready = b"READY> "
-        shell.send(b"PS1='READY> '; stty -g > settings.before\r")
-        shell.read_until(b"settings.before\r\n")
-        shell.read_until(ready)
+        shell = self.interactive_shell(b"stty -g > settings.before", cwd=folder.name)
         shell.send(PROGRAM.encode() + b" /h\r")
         shell.read_until(PROMPT)
         shell.send(b"12")
@@ -333,7 +360,7 @@ class Suspending(unittest.TestCase):
         shell.send(b"\x1a")
         # The key is shown, as the terminal shows it for other programs, and
         # the shell reports the stopped job on a line of its own.
-        self.assertTrue(shell.read_until(ready).startswith(b"^Z\r\n[1]+  Stopped"))
+        self.assertTrue(shell.read_until(READY).startswith(b"^Z\r\n[1]+  Stopped"))
         shell.send(b"stty -g > settings.suspended; fg\r")
         shell.read_until(b"fg\r\n")
         # The shell names the job it brings back; then the prompt and the
@@ -344,12 +371,12 @@ class Suspending(unittest.TestCase):
         self.assertIn(b"The number in hexadecimal is: 7BH", shell.read_until(QUESTION))
         # At the question, the question comes back.
         shell.send(b"\x1a")
-        shell.read_until(ready)
+        shell.read_until(READY)
         shell.send(b"fg\r")
         shell.read_until(PROGRAM.encode() + b" /h\r\n")
         self.assertEqual(shell.read_until(QUESTION), on_terminal(QUESTION))
         shell.send(b"N")
-        shell.read_until(ready)
+        shell.read_until(READY)
         shell.send(b"stty -g > settings.after; exit\r")
         shell.wait()
         settings = {}
@@ -363,50 +390,20 @@ class Suspending(unittest.TestCase):
         """A signal that ends the program, sent while it is stopped, ends it
         then and there: the terminal was given back at the stop, so there is
         nothing to take from the shell that now has it."""
-        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
-        self.addCleanup(shell.close)
-        ready = b"READY> "
-        shell.send(b"PS1='READY> '\r")
-        shell.read_until(ready)
-        shell.read_until(ready)
-        shell.send(PROGRAM.encode() + b" /h\r")
-        shell.read_until(PROMPT)
-        shell.send(b"12")
-        shell.read_until(b"12")
-        shell.send(b"\x1a")
-        shell.read_until(ready)
-        shell.send(b"jobs -p\r")
-        program = int(re.findall(rb"(\d+)\r\n", shell.read_until(ready))[-1])
+        shell = self.interactive_shell()
+        program = stopped_with_a_line_typed(shell)
         shell.send(b"kill %1\r")
-        deadline = time.monotonic() + 5
-        while process_state(program) not in (None, "Z"):
-            self.assertLess(time.monotonic(), deadline, "the program is still there")
-            time.sleep(0.005)
+        self.wait_for_state(program, (None, "Z"), "the program is still there")
 
     def test_bg_stops_again_and_fg_goes_on_with_the_line(self):
         """Sent on in the background, the run stops again at once, as a
         reading program does there; fg then shows the line once, and the
         keys are read as before, with the program's echo alone."""
-        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
-        self.addCleanup(shell.close)
-        ready = b"READY> "
-        shell.send(b"PS1='READY> '\r")
-        shell.read_until(ready)
-        shell.read_until(ready)
-        shell.send(PROGRAM.encode() + b" /h\r")
-        shell.read_until(PROMPT)
-        shell.send(b"12")
-        shell.read_until(b"12")
-        shell.send(b"\x1a")
-        shell.read_until(ready)
-        shell.send(b"jobs -p\r")
-        program = int(re.findall(rb"(\d+)\r\n", shell.read_until(ready))[-1])
+        shell = self.interactive_shell()
+        program = stopped_with_a_line_typed(shell)
         shell.send(b"bg\r")
-        shell.read_until(ready)
-        deadline = time.monotonic() + 5
-        while process_state(program) != "T":
-            self.assertLess(time.monotonic(), deadline, "the program never stopped")
-            time.sleep(0.005)
+        shell.read_until(READY)
+        self.wait_for_state(program, ("T",), "the program never stopped")
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shown = shell.read_until(PROMPT + b"12")
@@ -416,23 +413,15 @@ class Suspending(unittest.TestCase):
         self.assertTrue(shown.endswith(
             on_terminal(PROMPT + b"123\r\r\nThe number in hexadecimal is: 7BH" + QUESTION)))
         shell.send(b"N")
-        shell.read_until(ready)
+        shell.read_until(READY)
 
     def test_started_in_the_background_then_fg_shows_the_prompt_once(self):
-        shell = Terminal(["bash", "--norc", "--noprofile", "-i"])
-        self.addCleanup(shell.close)
-        ready = b"READY> "
-        shell.send(b"PS1='READY> '\r")
-        shell.read_until(ready)
-        shell.read_until(ready)
+        shell = self.interactive_shell()
         shell.send(PROGRAM.encode() + b" /h &\r")
-        job = shell.read_until(ready)
+        job = shell.read_until(READY)
         program = int(job.rsplit(b"[1] ", 1)[1].split()[0])
         # It stops when it takes the terminal for its first read.
-        deadline = time.monotonic() + 5
-        while process_state(program) != "T":
-            self.assertLess(time.monotonic(), deadline, "the program never stopped")
-            time.sleep(0.005)
+        self.wait_for_state(program, ("T",), "the program never stopped")
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shown = shell.read_until(PROMPT)
@@ -442,7 +431,7 @@ class Suspending(unittest.TestCase):
         self.assertTrue(shown.endswith(
             on_terminal(PROMPT + b"5\r\r\nThe number in hexadecimal is: 5H" + QUESTION)))
         shell.send(b"N")
-        shell.read_until(ready)
+        shell.read_until(READY)
 
 
 if __name__ == "__main__":
