@@ -44,7 +44,7 @@ How the emulators differ from each other, and from real DOS:
 A start in which the emulator crashed or hung (not one whose output differed)
 is made again for the cases it left, at most twice; the cases still left
 then fail. Each retry is printed, and counted in the file given with
---retries, which the check emulator_retries judges: one retry in a run is
+--retries, which the check retries_in_dosbox_and_wine judges: one retry in a run is
 reported, more fail it. Each start runs the program once, untested, before
 its first case, so that a start that cannot run the program at all is told
 from a case that fails.
