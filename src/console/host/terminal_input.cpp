@@ -1,13 +1,13 @@
 #include "console/host/terminal_input.h"
 
+#include "console/text.h"
+
 namespace quorvane {
 
 namespace {
 
 constexpr uint8_t endOfTransmission = 0x04;  // Ctrl-D
 constexpr uint8_t backspace = 0x08;
-constexpr uint8_t lineFeed = 0x0A;
-constexpr uint8_t carriageReturn = 0x0D;
 constexpr uint8_t escape = 0x1B;
 constexpr uint8_t deleteKey = 0x7F;
 

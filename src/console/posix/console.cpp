@@ -46,12 +46,12 @@ protected:
     int readByte(int timeoutMilliseconds) override
     {
         flushOutput();
-        switch (TerminalSession::waitForByte(timeoutMilliseconds)) {
-        case TerminalSession::Wait::TimedOut:
+        switch (terminalSession::waitForByte(timeoutMilliseconds)) {
+        case terminalSession::Wait::TimedOut:
             return nothingYet;
-        case TerminalSession::Wait::Continued:
+        case terminalSession::Wait::Continued:
             return continued;
-        case TerminalSession::Wait::Ready:
+        case terminalSession::Wait::Ready:
             break;
         }
         uint8_t byte;
@@ -61,7 +61,7 @@ protected:
 
 bool inputIsTerminal()
 {
-    static const bool terminal = TerminalSession::takeStandardInput();
+    static const bool terminal = terminalSession::takeStandardInput();
     return terminal;
 }
 
@@ -87,10 +87,10 @@ InputResult readLine(char* destination, uint8_t limit)
 {
     if (!inputIsTerminal())
         return stream().readLine(destination, limit);
-    if (!TerminalSession::beginRead())
+    if (!terminalSession::beginRead())
         return InputResult::Ended;
     InputResult result = readTerminalLine(terminalPort, destination, limit);
-    TerminalSession::endRead();
+    terminalSession::endRead();
     return result;
 }
 
@@ -98,10 +98,10 @@ InputResult readKeyEcho(char& key)
 {
     if (!inputIsTerminal())
         return stream().readKey(key);
-    if (!TerminalSession::beginRead())
+    if (!terminalSession::beginRead())
         return InputResult::Ended;
     InputResult result = readTerminalKey(terminalPort, key);
-    TerminalSession::endRead();
+    terminalSession::endRead();
     return result;
 }
 

@@ -3,6 +3,7 @@
 // Backspace as DEL, arrows as escape sequences), so the terminal line editor
 // that the host platforms share reads them unchanged.
 #include "console/console.h"
+#include "console/text.h"
 
 #include "console/host/terminal_input.h"
 #include "console/web/page_imports.h"
