@@ -16,6 +16,21 @@ include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/policy.cmake)
 set(QUORVANE_PLATFORM_HELPERS ${CMAKE_CURRENT_LIST_DIR})
 
+# Includes every entry, cmake/platforms/*.cmake, in the order of their names;
+# a configured build looks again when one is added.
+macro(quorvane_include_platforms)
+    if(CMAKE_SCRIPT_MODE_FILE)
+        set(platformEntriesLookAgain)
+    else()
+        set(platformEntriesLookAgain CONFIGURE_DEPENDS)
+    endif()
+    file(GLOB platformEntries ${platformEntriesLookAgain} ${QUORVANE_PLATFORM_HELPERS}/platforms/*.cmake)
+    list(SORT platformEntries)
+    foreach(platformEntry ${platformEntries})
+        include(${platformEntry})
+    endforeach()
+endmacro()
+
 # quorvane_add_platform(<name>
 #     TITLE <text>             how the configure messages name the program
 #     COMPILER <name>...       the C++ compiler's names, looked for in this order
