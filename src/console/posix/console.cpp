@@ -43,19 +43,21 @@ public:
     void repeatPrompt() override { writeString(lastText); }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         flushOutput();
         switch (terminalSession::waitForByte(timeoutMilliseconds)) {
         case terminalSession::Wait::TimedOut:
-            return nothingYet;
+            return KeyRead::none(KeyResult::NothingYet);
         case terminalSession::Wait::Continued:
-            return continued;
+            return KeyRead::none(KeyResult::Continued);
         case terminalSession::Wait::Ready:
             break;
         }
         uint8_t byte;
-        return readStandardInput(nullptr, &byte, 1) == 1 ? byte : endOfInput;
+        if (readStandardInput(nullptr, &byte, 1) != 1)
+            return KeyRead::none(KeyResult::EndOfInput);
+        return KeyRead::of(byte);
     }
 };
 

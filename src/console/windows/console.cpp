@@ -139,7 +139,7 @@ public:
     }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         return keys_.nextByte(timeoutMilliseconds, [this] {
             flushOutput();
