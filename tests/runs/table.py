@@ -68,7 +68,8 @@ def _unescape(text, texts):
     return bytes(out)
 
 
-def load(path=TABLE):
+def _read(path):
+    """The table's named texts, and its runs."""
     texts, runs = {}, []
     with open(path, encoding="latin-1") as table:
         for raw in table:
@@ -89,7 +90,18 @@ def load(path=TABLE):
                     code=int(code),
                 )
             )
-    return runs
+    return texts, runs
+
+
+def load(path=TABLE):
+    """The runs, in the table's order."""
+    return _read(path)[1]
+
+
+def texts(path=TABLE):
+    """The program's texts by the table's names for them ("prompt", "ask",
+    ...), for the checks that look for them in what the program writes."""
+    return _read(path)[0]
 
 
 def report_difference(got, expected):
