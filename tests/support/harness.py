@@ -47,6 +47,17 @@ class Checks:
         return 1 if self.failed else 0
 
 
+def judge(checks, name, expected, output, code):
+    """One whole run judged against the table's (or a case made from it):
+    its output byte for byte, and its return code; where the output
+    differs, the bytes around the first difference are shown."""
+    same = checks.expect(name, output == expected.output and code == expected.code,
+                         f"code {code}, expected {expected.code}")
+    if output != expected.output:
+        table.report_difference(output, expected.output)
+    return same
+
+
 def results(decimal=None, hexadecimal=None, binary=None):
     """What the program writes for a number in the notations given (each the
     digits alone), and the question after them."""

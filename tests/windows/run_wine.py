@@ -64,17 +64,12 @@ def main():
         print(f"retry {line}")
     if options.retries:
         harness.record_retries(options.retries, retried)
-    failures = 0
+    checks = harness.Checks()
     for run, (code, output, wine_said) in zip(runs, results):
-        if output == run.output and code == run.code:
-            continue
-        failures += 1
-        print(f"FAIL {run.name}: code {code}, expected {run.code}")
-        table.report_difference(output, run.output)
-        if wine_said:
+        if not harness.judge(checks, run.name, run, output, code) and wine_said:
             print(f"  standard error: {wine_said[-300:]!r}")
-    print(f"{len(runs) - failures} passed, {failures} failed, {len(retried)} retries")
-    return 1 if failures else 0
+    print(f"{len(retried)} retries")
+    return checks.finish()
 
 
 if __name__ == "__main__":
