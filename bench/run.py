@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Measures what Quorvane costs against two floor programs and against the tools
-a user would pick instead, and prints two tables (Markdown, for the README):
+a user would pick instead, and prints two tables (Markdown, for docs/benchmarks.md):
 the long piped session, and everything else.
 
     bench/run.py [--quick]

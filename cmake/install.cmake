@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix, and the Debian package that
-# CPack makes of the same files. Included at the end of the top-level list, so
-# that every target, the DOS program's included, is known by then.
-include(GNUInstallDirs)
+# CPack makes of the same files: the host program's files here, each other
+# platform's from its entry (cmake/platforms). Included at the end of the
+# top-level list, so that every target is known by then.
 
 # Installed from a build, the program is the static one, which starts fastest
 # and runs on any Linux of its architecture, and the manual page is its
@@ -59,11 +59,6 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
 # Debian looks for the licence under this name; elsewhere it does no harm.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
-
-# The DOS program exists only when the compiler could target real mode.
-if(QUORVANE_DOS_PROGRAM)
-    install(FILES ${QUORVANE_DOS_PROGRAM} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvane)
-endif()
 
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "The Quorvane developers")

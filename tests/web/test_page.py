@@ -232,15 +232,24 @@ class Page:
     def load(self, url):
         self.driver.get(url)
         # Counts each flash of the bell as the user would see it start: each
-        # time the class goes on.
+        # time the class goes from without "bell" to with it. A record holds
+        # only the value before its change; the value after it is the next
+        # record's value before, or, for the last, the class as it is now. A
+        # record alone is no flash: the page's removal of a class that is not
+        # there still writes the attribute, and so makes a record, whenever a
+        # bell comes after the last flash has ended.
         self.driver.execute_script("""
+            const view = document.getElementById('terminal');
+            const lit = (value) => (value || '').split(' ').includes('bell');
             window.bellFlashes = 0;
             new MutationObserver((changes) => {
-                for (const change of changes)
-                    if (!(change.oldValue || '').split(' ').includes('bell'))
+                changes.forEach((change, i) => {
+                    const after = i + 1 < changes.length ? changes[i + 1].oldValue
+                                                         : view.getAttribute('class');
+                    if (!lit(change.oldValue) && lit(after))
                         ++window.bellFlashes;
-            }).observe(document.getElementById('terminal'),
-                       {attributes: true, attributeFilter: ['class'], attributeOldValue: true});
+                });
+            }).observe(view, {attributes: true, attributeFilter: ['class'], attributeOldValue: true});
         """)
         self.keyboard = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
 
@@ -433,6 +442,21 @@ class PageForPeople(PageTest):
         self.wait_for(lambda: self.screen_text().endswith(
             "Enter a number: 7^C\n" + NOTICE + "130. Press any key or Run to start again.]"),
             lambda: self.screen_text())
+
+    def test_each_bell_is_one_flash_however_far_apart(self):
+        # The second key comes only once the first flash is over, as it does
+        # when the machine is slow: still two flashes, not three.
+        self.load("/h")
+        self.page.type(Key(b"", "0" * 17))
+        for flashes in (1, 2):
+            self.page.type(Key(b"", "1"))
+            self.wait_for(lambda: self.page.bells() == flashes and not self.lit(),
+                          lambda: "flashes: %r, lit: %r" % (self.page.bells(), self.lit()))
+        self.assertEqual(self.page.bells(), 2)
+
+    def lit(self):
+        return self.page.driver.execute_script(
+            "return document.getElementById('terminal').classList.contains('bell')")
 
     def test_screen_readers_have_the_screen_text(self):
         self.load("/h")
