@@ -62,3 +62,12 @@ set(QUORVANE_WEB_SOURCES
     ${QUORVANE_TAIL_BUILDER_SOURCES}
     ${QUORVANE_SOURCE_DIR}/console/web/console.cpp
     ${QUORVANE_SOURCE_DIR}/driver/web/main.cpp)
+
+# The Node.js package's program: what the POSIX program has of the host's
+# shared code and its command line, on a console that its Node host provides
+# (driver/node/quorvane.js).
+set(QUORVANE_NODE_SOURCES
+    ${QUORVANE_HOST_SOURCES}
+    ${QUORVANE_POSIX_CMDLINE_SOURCES}
+    ${QUORVANE_SOURCE_DIR}/console/node/console.cpp
+    ${QUORVANE_SOURCE_DIR}/driver/node/main.cpp)
