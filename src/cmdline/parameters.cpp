@@ -3,6 +3,7 @@
 #include "cmdline/tail.h"
 #include "common/number_text.h"
 #include "console/console.h"
+#include "console/text.h"
 
 namespace quorvane {
 

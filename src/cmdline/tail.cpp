@@ -8,11 +8,6 @@ uint8_t scanBudget = tokenAreaSize;
 
 namespace {
 
-bool isBlank(uint8_t c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool isSwitchCharacter(uint8_t c)
 {
     return c == '/' || c == '-';
@@ -42,8 +37,7 @@ private:
     uint8_t* next = TokenArea;
 };
 
-}  // namespace
-
+// Advances over blanks while remaining is above 0, counting each one off.
 void skipBlanks(const uint8_t*& position, uint8_t& remaining)
 {
     while (remaining > 0 && isBlank(*position)) {
@@ -51,6 +45,8 @@ void skipBlanks(const uint8_t*& position, uint8_t& remaining)
         --remaining;
     }
 }
+
+}  // namespace
 
 bool splitCommandTail(const uint8_t* tail)
 {

@@ -3,13 +3,14 @@
 
 #include <stdint.h>
 
+#include "console/text.h"
+
 namespace quorvane {
 
 // A command tail as DOS leaves it in the program segment prefix: a length
 // byte N, N bytes of text, then CR. Text and CR take 127 bytes at most.
 inline constexpr uint8_t commandTailTextLimit = 126;
 inline constexpr uint8_t commandTailSize = 1 + commandTailTextLimit + 1;
-inline constexpr uint8_t carriageReturn = 0x0D;
 
 // Tokens back to back, each ended by one NUL. 189 bytes is the room the
 // densest useful tail needs: the 126 characters of a DOS tail written as
@@ -36,9 +37,6 @@ bool splitCommandTail(const uint8_t* tail);
 
 // Moves position just past the NUL that ends its token, within scanBudget.
 bool nextToken(const uint8_t*& position);
-
-// Advances over blanks while remaining is above 0, counting each one off.
-void skipBlanks(const uint8_t*& position, uint8_t& remaining);
 
 // Puts the splitter's state back as it is when a process starts, so that a
 // host can split more than one tail in one process (tests and fuzzers).

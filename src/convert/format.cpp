@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "console/text.h"
 #include "convert/convert.h"
 
 namespace quorvane {
@@ -7,9 +7,12 @@ namespace {
 
 const char DigitTable[] = "0123456789ABCDEF";
 
-// Digits and pad characters fill the first maxFormatWidth positions from the
-// right; the suffix and the NUL follow them.
-char FormatScratch[maxFormatWidth + 2];
+// The most digits a value has: 65535 in binary.
+inline constexpr uint8_t maxDigits = 16;
+
+// The digits fill the first maxDigits positions from the right; the suffix
+// and the NUL follow them.
+char FormatScratch[maxDigits + 2];
 
 char suffixFor(uint8_t radix)
 {
@@ -50,22 +53,15 @@ char* writeDigitsInRadix(char* position, uint16_t value, uint8_t radix)
 
 }  // namespace
 
-void formatNumber(uint16_t value, uint8_t radix, uint8_t width, char pad, char* destination)
+void formatNumber(uint16_t value, uint8_t radix, char* destination)
 {
     if (radix != 2 && radix != 10 && radix != 16)
         return;
 
-    char* digitsEnd = FormatScratch + maxFormatWidth;
+    char* digitsEnd = FormatScratch + maxDigits;
     digitsEnd[0] = suffixFor(radix);
     digitsEnd[1] = '\0';
-
-    char* position = writeDigitsInRadix(digitsEnd, value, radix);
-    // Pad characters fill what the digits leave of the width, never more
-    // than the scratch area holds.
-    char* padStart = width > maxFormatWidth ? FormatScratch : digitsEnd - width;
-    while (position > padStart)
-        *--position = pad;
-    copyString(destination, position);
+    copyString(destination, writeDigitsInRadix(digitsEnd, value, radix));
 }
 
 }  // namespace quorvane

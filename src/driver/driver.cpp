@@ -3,6 +3,7 @@
 #include "cmdline/parameters.h"
 #include "common/number_text.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "convert/convert.h"
 
 namespace quorvane {
@@ -109,7 +110,7 @@ private:
             if ((options_.flags & notation.showFlag) == 0)
                 continue;
             writeString(notation.label);
-            formatNumber(value, notation.radix, 0, ' ', NumberText);
+            formatNumber(value, notation.radix, NumberText);
             writeString(NumberText);
         }
     }

@@ -26,7 +26,7 @@ std::unique_ptr<StreamInput> stream;
 
 }  // namespace
 
-void ScriptedConsole::start(std::string_view input, size_t chunkSize)
+void scriptedConsole::start(std::string_view input, size_t chunkSize)
 {
     script.input = input;
     script.source = ChunkedInput{reinterpret_cast<const uint8_t*>(script.input.data()),
@@ -35,7 +35,7 @@ void ScriptedConsole::start(std::string_view input, size_t chunkSize)
     stream = std::make_unique<StreamInput>(ChunkedInput::read, &script.source);
 }
 
-std::string ScriptedConsole::output()
+std::string scriptedConsole::output()
 {
     std::string all;
     for (const std::string& text : script.writes)
@@ -43,7 +43,7 @@ std::string ScriptedConsole::output()
     return all;
 }
 
-const std::vector<std::string>& ScriptedConsole::writes()
+const std::vector<std::string>& scriptedConsole::writes()
 {
     return script.writes;
 }

@@ -19,12 +19,12 @@ struct Interpretation {
 Interpretation interpret(const std::string& text, char after = '\r')
 {
     std::string bytes = std::string(1, static_cast<char>(text.size())) + text + after;
-    test::ScriptedConsole::start("");
+    test::scriptedConsole::start("");
     resetCommandTailState();
     NumberText[0] = '\0';
     RunOptions options = interpretParameters(reinterpret_cast<const uint8_t*>(bytes.data()));
     EXPECT_TRUE(options.parametersAccepted == 0 || options.parametersAccepted == 0xF0);
-    return {options.flags, options.parametersAccepted == 0xF0, test::ScriptedConsole::output()};
+    return {options.flags, options.parametersAccepted == 0xF0, test::scriptedConsole::output()};
 }
 
 const std::string error = "Invalid parameter(s).\r\n\r\n";

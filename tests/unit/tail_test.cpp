@@ -68,6 +68,12 @@ TEST(SplitCommandTail, Table)
         {tail(" 12", 'x'), false, {}},
         {tail("   ", '\0'), false, {}},
         {tail("", 'A'), false, {}},
+        // Blanks are skipped within the counted text only: the byte after it
+        // must be the CR, be it a blank or not.
+        {tail("  ", ' '), false, {}},
+        {tail(" 1 ", '\t'), false, {}},
+        {std::string("\x02  \r1"), true, {}},
+        {std::string("\x03 1 \r /h"), true, {"1"}},
         // A CR inside the text ends the tail; the token in progress is dropped.
         {tail(" 1 23\r/x"), true, {"1"}},
         {tail("\r123"), true, {}},
@@ -134,22 +140,6 @@ TEST(NextToken, ScanBudgetOfATailWithoutLeadingBlank)
         const uint8_t* again = TokenArea;
         EXPECT_FALSE(nextToken(again)) << "the tokens can be walked once only";
     }
-}
-
-TEST(SkipBlanks, StopsAtTheCount)
-{
-    const uint8_t text[] = "  \t x";
-    const uint8_t* p = text;
-    uint8_t remaining = 2;
-    skipBlanks(p, remaining);
-    EXPECT_EQ(p, text + 2);
-    EXPECT_EQ(remaining, 0);
-    skipBlanks(p, remaining);
-    EXPECT_EQ(p, text + 2);
-    remaining = 10;
-    skipBlanks(p, remaining);
-    EXPECT_EQ(*p, 'x');
-    EXPECT_EQ(remaining, 8);
 }
 
 }  // namespace
