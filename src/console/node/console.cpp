@@ -3,6 +3,7 @@
 // before every wait for input and at the end; input is either a terminal,
 // read key by key with our own echo, or a byte stream, never echoed.
 #include "console/console.h"
+#include "console/text.h"
 
 #include "console/host/output_buffer.h"
 #include "console/host/stream_input.h"
@@ -48,10 +49,13 @@ public:
     void repeatPrompt() override { writeString(lastText); }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         flushOutput();
-        return nodeReadTerminalByte(timeoutMilliseconds);
+        int read = nodeReadTerminalByte(timeoutMilliseconds);
+        if (read < 0)
+            return KeyRead::none(static_cast<KeyResult>(read));
+        return KeyRead::of(static_cast<uint8_t>(read));
     }
 };
 

@@ -31,9 +31,9 @@ bool nodeBeginTerminalRead();
 __attribute__((import_module("node"), import_name("endTerminalRead")))
 void nodeEndTerminalRead();
 
-// The next byte typed, or one of KeyPort's results: the end of input, none
-// within the timeout (a negative one waits as long as it takes), or the run
-// continued after a stop. While nothing is waiting, the program's stack is
+// The next byte typed (0 to 255), or a KeyResult below 0: the end of input,
+// nothing within the timeout (a negative one waits as long as it takes), or
+// the run continued after a stop. While nothing is waiting, the program's stack is
 // set aside and Node goes on, so this looks like a blocking read from here.
 __attribute__((import_module("node"), import_name("readTerminalByte")))
 int nodeReadTerminalByte(int timeoutMilliseconds);

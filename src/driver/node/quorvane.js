@@ -9,10 +9,9 @@ const fs = require('fs');
 const path = require('path');
 const tty = require('tty');
 
-// What the program's terminal read gives besides a byte (KeyPort's results).
-const endOfInput = -1;
-const nothingYet = -2;
-const continued = -4;
+// What readTerminalByte gives the program besides a byte (0 to 255): the
+// values of enum class KeyResult in src/console/host/terminal_input.h.
+const KeyResult = Object.freeze({ endOfInput: -1, nothingYet: -2, continued: -3 });
 
 const standardInput = 0;
 const standardOutput = 1;
@@ -260,12 +259,12 @@ class Terminal {
         if (this.keys.length > 0)
             return this.keys.shift();
         if (this.ended)
-            return endOfInput;
+            return KeyResult.endOfInput;
         // Only an endless wait reports the continue, which shows the line
         // again; a timed one, within a key, leaves it for the next wait.
         if (this.continuedUnseen && timeoutMilliseconds < 0) {
             this.continuedUnseen = false;
-            return continued;
+            return KeyResult.continued;
         }
         return undefined;
     }
@@ -340,7 +339,7 @@ class Program {
         this.exports.asyncify_stop_unwind();
         this.waiting = true;
         if (this.timeout >= 0)
-            this.timer = setTimeout(() => this.resume(nothingYet), this.timeout);
+            this.timer = setTimeout(() => this.resume(KeyResult.nothingYet), this.timeout);
     }
 
     resume(value) {
@@ -359,7 +358,7 @@ class Program {
         if (key !== undefined)
             this.resume(key);
         else if (this.terminal.continuedUnseen)
-            this.resume(nothingYet);  // a timed wait ends at once
+            this.resume(KeyResult.nothingYet);  // a timed wait ends at once
     }
 
     readTerminalByte(timeout) {
