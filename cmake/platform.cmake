@@ -38,6 +38,11 @@ endmacro()
 #                              platform is skipped when one is not set
 #     FLAGS <flag>...          the target's flags (machine, optimisation, LTO),
 #                              beyond the shared policy (cmake/policy.cmake)
+#     HOSTED                   the program links a C library (a static Linux
+#                              program, say): only the core is compiled
+#                              freestanding, and the platform's files keep the
+#                              unwind tables and the stack protector; without
+#                              it, every file is freestanding and has neither
 #     LINK_FLAGS <flag>...     flags of the link, which also gets the policy and
 #                              FLAGS (a link-time optimiser compiles there)
 #     LIBRARIES <flag>...      what follows the objects on the link line
@@ -62,7 +67,7 @@ endmacro()
 #     NEEDS <probe> <package>...       Debian packages that the build or the tests
 #     BARE_NEEDS <probe> <package>...  need: each installed when its probe (a
 #                              command, or an absolute path) is missing; BARE ones
-#                              without the packages they recommend.)
+#                              without the packages they recommend
 #
 # The option QUORVANE_BUILD_<NAME> (ON) turns the platform off; the option
 # QUORVANE_BUILD_CROSS (ON) turns every platform off, as the sanitizer build
@@ -80,7 +85,7 @@ endmacro()
 # src/sources.cmake, its entry cmake/platforms/<name>.cmake, and its tests in
 # tests/<name>. No other file changes.
 function(quorvane_add_platform name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg ""
+    cmake_parse_arguments(PARSE_ARGV 1 arg "HOSTED"
         "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;INSTALL_TO;TESTS"
         "COMPILER;REQUIRES;FLAGS;LINK_FLAGS;LIBRARIES;LINK_DEPENDS;SOURCES;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
@@ -115,8 +120,14 @@ function(quorvane_add_platform name)
     set(folder ${CMAKE_BINARY_DIR}/${arg_FOLDER})
     set(linked ${folder}/${arg_PROGRAM})
     file(MAKE_DIRECTORY ${folder}/objects)
-    set(flags ${QUORVANE_COMPILE_POLICY} ${QUORVANE_FREESTANDING_POLICY} ${QUORVANE_NO_RUNTIME_POLICY}
-        -std=c++20 ${arg_FLAGS})
+    if(arg_HOSTED)
+        set(flags ${QUORVANE_COMPILE_POLICY} -std=c++20 ${arg_FLAGS})
+        set(coreFlags ${QUORVANE_FREESTANDING_POLICY})
+    else()
+        set(flags ${QUORVANE_COMPILE_POLICY} ${QUORVANE_FREESTANDING_POLICY} ${QUORVANE_NO_RUNTIME_POLICY}
+            -std=c++20 ${arg_FLAGS})
+        set(coreFlags)
+    endif()
     quorvane_direct_compiler_works(works
         COMPILER ${compiler}
         FLAGS ${flags} ${arg_LINK_FLAGS} LIBRARIES ${arg_LIBRARIES}
@@ -129,7 +140,7 @@ function(quorvane_add_platform name)
 
     quorvane_direct_program(${linked}
         COMPILER ${compiler} PLATFORM ${name}
-        FLAGS ${flags} LINK_FLAGS ${arg_LINK_FLAGS} LIBRARIES ${arg_LIBRARIES}
+        FLAGS ${flags} CORE_FLAGS ${coreFlags} LINK_FLAGS ${arg_LINK_FLAGS} LIBRARIES ${arg_LIBRARIES}
         LINK_DEPENDS ${arg_LINK_DEPENDS}
         SOURCES ${QUORVANE_CORE_SOURCES} ${arg_SOURCES})
 
@@ -156,6 +167,7 @@ function(quorvane_add_platform name)
 
     set(QUORVANE_${upper}_LINKED ${linked} PARENT_SCOPE)
     set(QUORVANE_${upper}_FOLDER ${folder} PARENT_SCOPE)
+    # For another program of the platform (a test's helper, say).
     set(QUORVANE_${upper}_FLAGS ${flags} PARENT_SCOPE)
 endfunction()
 
@@ -205,12 +217,12 @@ endfunction()
 # COMPILER and FLAGS into objects beside OUTPUT, and link them, in that
 # order, into OUTPUT (objects in OBJECTS, default: OUTPUT's folder/objects; two
 # programs of a platform compiled with the same flags share one folder and
-# each object compiled once). The freestanding run-time file gets its own flags
+# each object compiled once). The core's files also get CORE_FLAGS. The freestanding run-time file gets its own flags
 # (cmake/policy.cmake). Objects are named after the source's path in the
 # project, so that files of the same name in different folders stay apart.
 function(quorvane_direct_program output)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "COMPILER;PLATFORM;OBJECTS"
-        "FLAGS;LINK_FLAGS;LIBRARIES;LINK_DEPENDS;SOURCES")
+        "FLAGS;CORE_FLAGS;LINK_FLAGS;LIBRARIES;LINK_DEPENDS;SOURCES")
     if(NOT arg_OBJECTS)
         get_filename_component(arg_OBJECTS ${output} DIRECTORY)
         set(arg_OBJECTS ${arg_OBJECTS}/objects)
@@ -219,6 +231,9 @@ function(quorvane_direct_program output)
     set(objects)
     foreach(source ${arg_SOURCES})
         set(flags ${arg_FLAGS})
+        if(source IN_LIST QUORVANE_CORE_SOURCES)
+            list(APPEND flags ${arg_CORE_FLAGS})
+        endif()
         if(source IN_LIST QUORVANE_FREESTANDING_SOURCES)
             list(APPEND flags ${QUORVANE_FREESTANDING_RUNTIME_FLAGS})
         endif()
