@@ -6,7 +6,6 @@ set(QUORVANE_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Freestanding C++ with static buffers: compiled unchanged for every platform.
 set(QUORVANE_CORE_SOURCES
-    ${QUORVANE_SOURCE_DIR}/common/number_text.cpp
     ${QUORVANE_SOURCE_DIR}/console/text.cpp
     ${QUORVANE_SOURCE_DIR}/convert/parse.cpp
     ${QUORVANE_SOURCE_DIR}/convert/format.cpp
