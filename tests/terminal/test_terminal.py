@@ -76,8 +76,11 @@ class Terminal:
         which echo them, as they would for a user typing ahead."""
         return not termios.tcgetattr(self.slave)[3] & termios.ICANON
 
-    def send(self, data):
+    def wait_until_reading(self):
         harness.wait_for(self.reading, "the program to start reading")
+
+    def send(self, data):
+        self.wait_until_reading()
         os.write(self.master, data)
 
     def read_until(self, marker, timeout=PATIENCE):
@@ -233,8 +236,14 @@ class Typing(TerminalTest):
 class Endings(TerminalTest):
     """Every way out, or out of the foreground, gives the settings back."""
 
+    # Whether a run started with SIGHUP ignored, as under nohup, keeps it
+    # ignored. Node.js sets every signal back to its default as it starts, so
+    # its package ends by SIGHUP there too (tests/node).
+    hang_up_can_be_ignored = True
+
     def test_settings_differ_while_reading(self):
-        self.reach_prompt()
+        # The prompt goes out just before the terminal is switched.
+        self.reach_prompt().wait_until_reading()
         self.assertNotEqual(self.terminal.stty(), self.terminal.user_settings)
 
     def test_ctrl_d_on_an_empty_line_ends_the_run(self):
@@ -315,7 +324,8 @@ class Endings(TerminalTest):
                     terminal.send(b"12")
                     terminal.read_until(b"12")
                 terminal.hang_up()
-                expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
+                kept = ignoring and self.hang_up_can_be_ignored
+                expected = (1 if at_question else 0) if kept else -signal.SIGHUP
                 self.assertEqual(terminal.wait(), expected)
                 terminal.close()
 
@@ -360,6 +370,18 @@ class Suspending(unittest.TestCase):
 
     def wait_for_state(self, pid, states, message):
         harness.wait_for(lambda: process_state(pid) in states, message)
+
+    def wait_for_the_shell_to_see_it_stopped(self, shell, pid):
+        """A job that stops in the background is stopped for the shell only
+        once it has taken the news; until then it takes the job for running,
+        and its fg gives it the terminal without continuing it."""
+        self.wait_for_state(pid, ("T",), "the program never stopped")
+
+        def seen_stopped():
+            shell.send(b"jobs\r")
+            return b"Stopped" in shell.read_until(READY)
+
+        harness.wait_for(seen_stopped, "the shell to see the job stopped")
 
     def test_ctrl_z_then_fg_shows_the_line_again_and_goes_on(self):
         # The shell saves the settings in a folder of this run's own, so that
@@ -417,7 +439,7 @@ class Suspending(unittest.TestCase):
         program = stopped_with_a_line_typed(shell)
         shell.send(b"bg\r")
         shell.read_until(READY)
-        self.wait_for_state(program, ("T",), "the program never stopped")
+        self.wait_for_the_shell_to_see_it_stopped(shell, program)
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shown = shell.read_until(PROMPT + b"12")
@@ -434,7 +456,7 @@ class Suspending(unittest.TestCase):
         job = shell.read_until(READY)
         program = int(job.rsplit(b"[1] ", 1)[1].split()[0])
         # It stops when it takes the terminal for its first read.
-        self.wait_for_state(program, ("T",), "the program never stopped")
+        self.wait_for_the_shell_to_see_it_stopped(shell, program)
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shown = shell.read_until(PROMPT)
