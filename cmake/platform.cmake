@@ -62,7 +62,8 @@ endmacro()
 #     ZIP <file name>          a zip for the platform's users, in FOLDER, of
 #     ZIP_FILES <file>...        these files (they keep their names)
 #     INSTALL <file>...        installed by cmake --install and the Debian
-#     INSTALL_TO <folder>        package, into this folder of the prefix
+#     INSTALL_TO <folder>        package, into this folder of the prefix (a
+#                              relative one); tests/install checks them
 #     TESTS <folder>           its tests (tests/<name>), added with the suite
 #     NEEDS <probe> <package>...       Debian packages that the build or the tests
 #     BARE_NEEDS <probe> <package>...  need: each installed when its probe (a
@@ -162,6 +163,12 @@ function(quorvane_add_platform name)
 
     if(arg_INSTALL)
         install(FILES ${arg_INSTALL} DESTINATION ${arg_INSTALL_TO})
+        # For the installation's tests (tests/install).
+        foreach(file ${arg_INSTALL})
+            get_filename_component(installedName ${file} NAME)
+            set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_INSTALLED
+                "${file}=${arg_INSTALL_TO}/${installedName}")
+        endforeach()
     endif()
     if(arg_TESTS)
         set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_TESTS ${arg_TESTS})
