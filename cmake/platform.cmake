@@ -227,7 +227,8 @@ endfunction()
 # COMPILER and FLAGS into objects beside OUTPUT, and link them, in that
 # order, into OUTPUT (objects in OBJECTS, default: OUTPUT's folder/objects; two
 # programs of a platform compiled with the same flags share one folder and
-# each object compiled once). The core's files also get CORE_FLAGS. The freestanding run-time file gets its own flags
+# each object compiled once; the second program's target must then depend on
+# the first's, so that no object is made by both at once). The core's files also get CORE_FLAGS. The freestanding run-time file gets its own flags
 # (cmake/policy.cmake). Objects are named after the source's path in the
 # project, so that files of the same name in different folders stay apart.
 function(quorvane_direct_program output)
