@@ -6,7 +6,6 @@ set(QUORVANE_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # Freestanding C++ with static buffers: compiled unchanged for every platform.
 set(QUORVANE_CORE_SOURCES
-    ${QUORVANE_SOURCE_DIR}/common/number_text.cpp
     ${QUORVANE_SOURCE_DIR}/console/text.cpp
     ${QUORVANE_SOURCE_DIR}/convert/parse.cpp
     ${QUORVANE_SOURCE_DIR}/convert/format.cpp
@@ -56,9 +55,24 @@ set(QUORVANE_WINDOWS_SOURCES
     ${QUORVANE_WINDOWS_KEYS_SOURCES}
     ${QUORVANE_WINDOWS_COMMAND_LINE_SOURCES})
 
+# Where a WebAssembly program's stack waits for a key: the page's and the
+# Node.js package's.
+set(QUORVANE_WASM_SOURCES ${QUORVANE_SOURCE_DIR}/driver/wasm/saved_stack.cpp)
+
 # The page's browser side lies in driver/web/page.
 set(QUORVANE_WEB_SOURCES
+    ${QUORVANE_WASM_SOURCES}
     ${QUORVANE_LINE_EDITOR_SOURCES}
     ${QUORVANE_TAIL_BUILDER_SOURCES}
     ${QUORVANE_SOURCE_DIR}/console/web/console.cpp
     ${QUORVANE_SOURCE_DIR}/driver/web/main.cpp)
+
+# The Node.js package's program: what the POSIX program has of the host's
+# shared code and its command line, on a console that its Node host provides
+# (driver/node/quorvane.js).
+set(QUORVANE_NODE_SOURCES
+    ${QUORVANE_HOST_SOURCES}
+    ${QUORVANE_WASM_SOURCES}
+    ${QUORVANE_POSIX_CMDLINE_SOURCES}
+    ${QUORVANE_SOURCE_DIR}/console/node/console.cpp
+    ${QUORVANE_SOURCE_DIR}/driver/node/main.cpp)

@@ -19,28 +19,29 @@ inline constexpr uint8_t commandTailSize = 1 + commandTailTextLimit + 1;
 // say, needs up to twice its length; one that would need more than 189 bytes
 // is refused by the split.
 inline constexpr uint8_t tokenAreaSize = 189;
-extern uint8_t TokenArea[tokenAreaSize];
-extern uint8_t tokenCount;
-// Bytes of TokenArea that nextToken may still examine, at first all of it;
-// never reset during a run, so the tokens can be walked once. A walk fails
-// when it needs the last byte, so at most 188 bytes of tokens are accepted:
-// those 63 switches are refused. A tail built from an argument vector starts
-// with a blank, which leaves 125 characters, whose tokens take 188 bytes at
-// most; only a tail whose text starts straight with a word, as DOS gives for
-// QUORVANE.COM/d/d..., meets this limit.
-extern uint8_t scanBudget;
 
-// Fills TokenArea and tokenCount from the tail. Fails on a malformed tail:
-// a NUL in the text, no CR after it, a text longer than a DOS tail can be,
-// or tokens that would not fit in TokenArea.
-bool splitCommandTail(const uint8_t* tail);
+// A command tail split into its tokens, walked once by nextToken.
+struct CommandTokens {
+    uint8_t tokenCount;
+    // Bytes of TokenArea that nextToken may still examine, at first all of
+    // it; never reset during a walk, so the tokens can be walked once. A walk
+    // fails when it needs the last byte, so at most 188 bytes of tokens are
+    // accepted: those 63 switches are refused. A tail built from an argument
+    // vector starts with a blank, which leaves 125 characters, whose tokens
+    // take 188 bytes at most; only a tail whose text starts straight with a
+    // word, as DOS gives for QUORVANE.COM/d/d..., meets this limit.
+    uint8_t scanBudget;
+    uint8_t TokenArea[tokenAreaSize];
+};
 
-// Moves position just past the NUL that ends its token, within scanBudget.
-bool nextToken(const uint8_t*& position);
+// Splits the tail into tokens, counts them and sets the whole budget for
+// walking them. Fails on a malformed tail: a NUL in the text, no CR after it,
+// a text longer than a DOS tail can be, or tokens that would not fit in
+// TokenArea.
+bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens);
 
-// Puts the splitter's state back as it is when a process starts, so that a
-// host can split more than one tail in one process (tests and fuzzers).
-void resetCommandTailState();
+// Moves position just past the NUL that ends its token, within the budget.
+bool nextToken(CommandTokens& tokens, const uint8_t*& position);
 
 }  // namespace quorvane
 

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cmdline/parameters.h"
 #include "cmdline/posix/argv_tail.h"
-#include "cmdline/tail.h"
 #include "console/console.h"
 #include "console/host/stream_input.h"
 #include "driver/driver.h"
@@ -50,8 +48,8 @@ const std::vector<std::string>& scriptedConsole::writes()
 
 uint8_t runWholeProgram(const uint8_t* commandTail)
 {
-    resetCommandTailState();
-    return runSession(interpretParameters(commandTail));
+    RunState state{};
+    return runSession(commandTail, state);
 }
 
 uint8_t runWithArguments(const std::vector<std::string>& arguments)

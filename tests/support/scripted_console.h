@@ -19,8 +19,8 @@ const std::vector<std::string>& writes();
 
 }  // namespace scriptedConsole
 
-// Runs interpretParameters and the session on a raw command tail, as the
-// program does, and gives the return code. Resets the command-line state first.
+// Runs the session on a raw command tail, from a fresh state, as the program
+// does, and gives the return code.
 uint8_t runWholeProgram(const uint8_t* commandTail);
 
 // The same for an argument vector (without the program's name).
