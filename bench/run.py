@@ -98,9 +98,26 @@ def build():
     os.makedirs(WORK, exist_ok=True)
     compiler = os.environ.get("CC", "cc")
     here = os.path.dirname(os.path.abspath(__file__))
-    run([compiler, "-static", "-O2", "-o", FLOOR, os.path.join(here, "floor.c")])
-    run([compiler, "-static", "-O2", "-DGATHER", "-o", GATHERING_FLOOR, os.path.join(here, "floor.c")])
+    write_floor_texts(os.path.join(WORK, "floor_texts.h"))
+    floor = [compiler, "-static", "-O2", "-I", WORK, os.path.join(here, "floor.c")]
+    run(floor + ["-o", FLOOR])
+    run(floor + ["-DGATHER", "-o", GATHERING_FLOOR])
     run([compiler, "-O2", "-o", EMPTY_DYNAMIC, os.path.join(here, "empty.c")])
+
+
+def write_floor_texts(path):
+    """The texts floor.c writes, as C strings, from the tests' table of runs."""
+    sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+    import harness
+
+    def c_string(data):
+        return '"' + "".join(chr(b) if 0x20 <= b < 0x7F and chr(b) not in '"\\?' else f"\\{b:03o}"
+                             for b in data) + '"'
+
+    with open(path, "w", encoding="ascii") as header:
+        header.write("/* Written by bench/run.py from tests/runs/runs.txt. */\n")
+        for name in ("prompt", "ask", "invalid", "dec", "hex", "bin"):
+            header.write(f"#define TEXT_{name.upper()} {c_string(harness.TEXTS[name])}\n")
 
 
 def write_inputs():

@@ -23,6 +23,9 @@ import sys
 import tempfile
 from pathlib import Path
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PATIENCE, table  # noqa: E402
+
 SKIPPED = 77
 
 # The build's own cmake and cpack, when the test names them.
@@ -46,8 +49,8 @@ PACKAGED = {
 }
 INSTALLED_DOS_PROGRAM = "share/quorvane/QUORVANE.COM"
 
-ONE_SHOT = (["1Ah", "/b"], b"N",
-            b"\r\nThe number in binary is: 11010B\r\nTry another (Y/N) ? ", 0)
+# A run of the table that an installed program is tried with.
+ONE_SHOT = next(run for run in table.load() if run.name == "number-argument")
 
 MAINTAINER = "The Quorvane developers <quorvane@users.invalid>"
 MANUAL = Path(__file__).resolve().parents[2] / "docs/quorvane.1"
@@ -89,9 +92,10 @@ def check_tree(root, listed, dos_program, failures):
 def check_program_runs(program, failures):
     if not program.is_file():
         return
-    arguments, standard_input, output, code = ONE_SHOT
+    arguments, standard_input, output, code = (ONE_SHOT.arguments, ONE_SHOT.input,
+                                               ONE_SHOT.output, ONE_SHOT.code)
     result = subprocess.run([program, *arguments], input=standard_input,
-                            capture_output=True, timeout=10)
+                            capture_output=True, timeout=PATIENCE)
     if result.stdout != output or result.returncode != code:
         failures.append(f"the installed program gave {result.stdout!r}, code "
                         f"{result.returncode}; expected {output!r}, code {code}")
