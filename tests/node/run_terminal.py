@@ -19,9 +19,9 @@ import harness  # noqa: E402
 import test_terminal as native  # noqa: E402
 
 # Every case of the native checks runs here, Endings as below.
-for name, case in vars(native).items():
-    if isinstance(case, type) and issubclass(case, unittest.TestCase) and case.__module__ == native.__name__:
-        globals()[name] = case
+globals().update({name: case for name, case in vars(native).items()
+                  if isinstance(case, type) and issubclass(case, unittest.TestCase)
+                  and case.__module__ == native.__name__})
 
 
 class Endings(native.Endings):
