@@ -103,16 +103,24 @@ if(NOT xtermFound)
 endif()
 
 # The page's own files and xterm.js's, with xterm.js's licence beside them.
+# xterm.js, nearly all that the page runs, gets the hint that has it compiled
+# while it downloads (cmake/web-compile-hint.cmake).
 set(pageFiles)
 foreach(source
         ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
         ${webPageSources}/favicon.svg
         ${xtermFiles})
     get_filename_component(name ${source} NAME)
+    if(name STREQUAL "xterm.js")
+        set(copy ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${webOutput}/${name}
+            -P ${CMAKE_CURRENT_LIST_DIR}/web-compile-hint.cmake)
+    else()
+        set(copy ${CMAKE_COMMAND} -E copy ${source} ${webOutput}/${name})
+    endif()
     add_custom_command(
         OUTPUT ${webOutput}/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${webOutput}/${name}
-        DEPENDS ${source}
+        COMMAND ${copy}
+        DEPENDS ${source} ${CMAKE_CURRENT_LIST_DIR}/web-compile-hint.cmake
         VERBATIM)
     list(APPEND pageFiles ${webOutput}/${name})
 endforeach()
