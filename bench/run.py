@@ -33,6 +33,9 @@ QUORVANE_DYNAMIC = os.path.join(DYNAMIC_BUILD, "src", "quorvane")
 FLOOR = os.path.join(WORK, "floor")
 GATHERING_FLOOR = os.path.join(WORK, "floor-gathering")
 EMPTY_DYNAMIC = os.path.join(WORK, "empty")
+NODE_TARBALL_GLOB = os.path.join(BUILD, "node", "quorvane-*.tgz")
+NODE_PREFIX = os.path.join(WORK, "node-prefix")
+NODE_QUORVANE = os.path.join(NODE_PREFIX, "bin", "quorvane")
 
 CONVERSIONS = 100_000
 ONE_SHOT_NUMBER = "1Ah"
@@ -426,6 +429,48 @@ def per_call_rows(piped):
     return rows
 
 
+def install_node_package():
+    """The Node.js package, installed from the build's tarball as a user
+    would; None when the build made none (no clang, binaryen or npm)."""
+    tarballs = glob.glob(NODE_TARBALL_GLOB)
+    if not tarballs or not shutil.which("node"):
+        return None
+    shutil.rmtree(NODE_PREFIX, ignore_errors=True)
+    run(["npm", "install", "-g", "--prefix", NODE_PREFIX, "--offline", "--no-audit", "--no-fund",
+         "--cache", os.path.join(WORK, "npm-cache"), "--loglevel", "error", tarballs[0]],
+        stdout=subprocess.DEVNULL)
+    return tarballs[0]
+
+
+def node_rows(one_shot, piped, one_shot_runs, session_runs):
+    """The Node.js package against the native program: wall time only, as
+    callgrind would count mostly Node's own start-up and compiler."""
+    tarball = install_node_package()
+    if not tarball:
+        return [("Node.js package", "", "not built", "", "")]
+    log("Node.js package: wall time (hyperfine)")
+    (_, native, _), (_, native_session, session) = one_shot[0], piped[0]
+    package = [NODE_QUORVANE] + native[1:]
+    package_session = [NODE_QUORVANE] + native_session[1:]
+    for command, stdin in ((package, os.devnull), (package_session, session)):
+        if output_of(command, stdin) != output_of([QUORVANE] + command[1:], stdin):
+            sys.exit(f"the Node.js package's output differs from the native program's: {shlex.join(command)} < {stdin}")
+    one_shot_wall = median_wall([shlex.join(package), shlex.join(native)], one_shot_runs, shell=False)
+    session_wall = median_wall([f"cat {shlex.quote(session)} | {shlex.join(c)}"
+                                for c in (package_session, native_session)], session_runs, shell=True)
+    node_alone = median_wall(["node -e 0"], one_shot_runs, shell=False)[0]
+    return [
+        ("Node.js package", f"{os.path.basename(tarball)}: size", f"{os.path.getsize(tarball):,} bytes", "", ""),
+        ("", f"one-shot {shlex.join(['quorvane'] + native[1:])}: median wall time, package / native",
+         f"{duration(one_shot_wall[0])} / {duration(one_shot_wall[1])}",
+         f"{one_shot_wall[0] / one_shot_wall[1]:.0f}× native", ""),
+        ("", "node -e 0, Node's own start-up", duration(node_alone), "", ""),
+        ("", f"piped session of {CONVERSIONS:,} conversions: median wall time, package / native",
+         f"{duration(session_wall[0])} / {duration(session_wall[1])}",
+         f"{session_wall[0] / session_wall[1]:.2f}× native", ""),
+    ]
+
+
 def print_table(header, rows):
     print("| " + " | ".join(header) + " |")
     print("|" + "|".join(["---"] * len(header)) + "|")
@@ -449,6 +494,7 @@ def main():
     rows += memory_rows(one_shot, piped, quorvane_profile, floor_profile)
     rows += com_rows()
     rows += per_call_rows(piped)
+    rows += node_rows(one_shot, piped, one_shot_runs, session_runs)
 
     print(f"Machine: {machine()}")
     print()

@@ -1,7 +1,7 @@
 # What `cmake --install` puts under the prefix, and the Debian package that
-# CPack makes of the same files. Included at the end of the top-level list, so
-# that every target, the DOS program's included, is known by then.
-include(GNUInstallDirs)
+# CPack makes of the same files: the host program's files here, each other
+# platform's from its entry (cmake/platforms). Included at the end of the
+# top-level list, so that every target is known by then.
 
 # Installed from a build, the program is the static one, which starts fastest
 # and runs on any Linux of its architecture, and the manual page is its
@@ -51,19 +51,25 @@ else()
     message(STATUS "gzip not found: the Debian package gets its manual page and changelog uncompressed")
 endif()
 
-# The one tag lintian still gives, with the reason it does not apply.
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+# The tags lintian still gives, with the reasons they do not apply; the web
+# page's only when the package holds the page, as lintian would name an
+# override that silences nothing.
+set(lintianOverrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides)
+if(QUORVANE_WEB_PAGE)
+    file(READ ${lintianOverrides} overrides)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides-web webOverrides)
+    set(lintianOverrides ${PROJECT_BINARY_DIR}/debian/lintian-overrides)
+    file(CONFIGURE OUTPUT ${lintianOverrides} CONTENT "${overrides}${webOverrides}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides-web)
+endif()
+install(FILES ${lintianOverrides}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
     COMPONENT debian EXCLUDE_FROM_ALL)
 
 # Debian looks for the licence under this name; elsewhere it does no harm.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
-
-# The DOS program exists only when the compiler could target real mode.
-if(QUORVANE_DOS_PROGRAM)
-    install(FILES ${QUORVANE_DOS_PROGRAM} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvane)
-endif()
 
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "The Quorvane developers")

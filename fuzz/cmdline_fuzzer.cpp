@@ -1,6 +1,7 @@
-// Any command tail through splitCommandTail and interpretParameters. TokenArea
-// and NumberText are globals, so AddressSanitizer's redzones around them catch
-// any write past either. Beyond that: a successful split leaves well-formed
+// Any command tail through splitCommandTail and interpretParameters. The
+// tokens and the command line are each allocated on their own, and TokenArea
+// and NumberArgument come last in them, so AddressSanitizer's redzones after
+// them catch any write past either. Beyond that: a successful split leaves well-formed
 // tokens, and the interpretation matches one made here from those tokens.
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +13,6 @@
 #include "check.h"
 #include "cmdline/parameters.h"
 #include "cmdline/tail.h"
-#include "common/number_text.h"
-#include "fuzz_console.h"
-#include "program_texts.h"
 
 using namespace quorvane;
 
@@ -40,9 +38,10 @@ struct Split {
 // last token unended, and it is not counted.
 Split splitAndCheck(const uint8_t* tail, bool crInsideText)
 {
-    resetCommandTailState();
-    std::memset(TokenArea, unwritten, tokenAreaSize);
-    Split split{splitCommandTail(tail), {}};
+    auto tokens = std::make_unique<CommandTokens>();
+    const uint8_t* TokenArea = tokens->TokenArea;
+    std::memset(tokens->TokenArea, unwritten, tokenAreaSize);
+    Split split{splitCommandTail(tail, *tokens), {}};
     if (!split.succeeded)
         return split;
 
@@ -65,7 +64,7 @@ Split splitAndCheck(const uint8_t* tail, bool crInsideText)
         split.tokens.emplace_back(p, nul);
         p = nul + 1;
     }
-    FUZZ_CHECK(tokenCount == split.tokens.size());
+    FUZZ_CHECK(tokens->tokenCount == split.tokens.size());
     return split;
 }
 
@@ -135,26 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Split split = splitAndCheck(tail.get(), crInsideText);
     Interpretation expected = interpretTokens(split);
 
-    fuzz::startConsole(nullptr, 0, 0);
-    resetCommandTailState();
-    NumberText[0] = '\0';
-    RunOptions options = interpretParameters(tail.get());
+    auto commandLine = std::make_unique<CommandLine>();
+    interpretParameters(tail.get(), *commandLine);
+    const RunOptions& options = commandLine->options;
 
     FUZZ_CHECK((options.flags & showAll) != 0);
     FUZZ_CHECK((options.flags & ~(numberGiven | showAll)) == 0);
-    FUZZ_CHECK(options.parametersAccepted == 0 ||
-               options.parametersAccepted == parametersWereAccepted);
     FUZZ_CHECK(options.flags == expected.flags);
-    FUZZ_CHECK((options.parametersAccepted != 0) == expected.accepted);
+    FUZZ_CHECK(options.parametersAccepted == expected.accepted);
     if (expected.accepted && (expected.flags & numberGiven) != 0)
-        FUZZ_CHECK(NumberText == expected.number);
+        FUZZ_CHECK(commandLine->NumberArgument == expected.number);
 
-    // One parameter error message, exactly when the tail was bad.
+    // A parameter error, exactly when the tail was bad.
     bool reportsError = !expected.accepted && !(split.succeeded && split.tokens.empty());
-    const std::vector<fuzz::ConsoleEvent>& events = fuzz::consoleEvents();
-    FUZZ_CHECK(events.size() == (reportsError ? 1u : 0u));
-    if (reportsError)
-        FUZZ_CHECK(events[0].kind == fuzz::ConsoleEvent::Kind::Write &&
-                   events[0].text == fuzz::parameterError);
+    FUZZ_CHECK(commandLine->parameterError == reportsError);
     return 0;
 }

@@ -1,12 +1,13 @@
-// formatNumber for every value, radix, width and pad the input asks for: the
-// text has the pad, the digits and the suffix where they belong, reads back
-// as the value, and not one byte around it is touched.
+// formatNumber for every value and radix the input asks for: the text is the
+// value's digits and suffix, reads back as the value, and not one byte around
+// it is touched.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "check.h"
+#include "common/number_text.h"
 #include "convert/convert.h"
 #include "reference.h"
 
@@ -15,64 +16,46 @@ using namespace quorvane;
 namespace {
 
 constexpr size_t guardSize = 32;
-// Room for the widest text the contract allows: 18 positions, the suffix, the NUL.
-constexpr size_t textRoom = maxFormatWidth + 2;
+// A guard byte: neither a digit, nor a suffix, nor a NUL, so any stray write shows.
+constexpr char guard = '\xA5';
 
 struct Request {
     uint16_t value;
     uint8_t radix;
-    uint8_t width;
-    char pad;
 };
 
-// Five bytes a request: the value, a radix (mostly 2, 10 or 16, sometimes any
-// byte at all), a width of 0 to 18 and any pad byte.
+// Three bytes a request: the value, and a radix, mostly 2, 10 or 16,
+// sometimes any byte at all.
 Request requestAt(const uint8_t* bytes)
 {
     static const uint8_t radices[] = {2, 10, 16};
     uint8_t radixChoice = bytes[2] & 3;
     return {static_cast<uint16_t>(bytes[0] | bytes[1] << 8),
-            radixChoice < 3 ? radices[radixChoice] : bytes[2],
-            static_cast<uint8_t>(bytes[3] % (maxFormatWidth + 1)), static_cast<char>(bytes[4])};
-}
-
-// A byte the call has no reason to write: neither the pad, nor a digit, nor a
-// suffix, nor a NUL, so any stray write shows.
-char guardByteFor(char pad)
-{
-    return pad == '\xA5' ? '\x5A' : '\xA5';
+            radixChoice < 3 ? radices[radixChoice] : bytes[2]};
 }
 
 void checkRequest(const Request& request)
 {
-    char area[guardSize + textRoom + guardSize];
-    const char guard = guardByteFor(request.pad);
+    char area[guardSize + numberTextSize + guardSize];
     std::memset(area, guard, sizeof area);
     char* destination = area + guardSize;
 
-    formatNumber(request.value, request.radix, request.width, request.pad, destination);
+    formatNumber(request.value, request.radix, destination);
 
     bool known = request.radix == 2 || request.radix == 10 || request.radix == 16;
-    std::string number, expected;
-    if (known) {
-        number = fuzz::referenceFormat(request.value, request.radix);
-        size_t digits = number.size() - (request.radix == 10 ? 0 : 1);
-        size_t pads = request.width > digits ? request.width - digits : 0;
-        expected = std::string(pads, request.pad) + number + '\0';
-        // The text is copied out up to its first NUL: a NUL pad leaves it empty.
-        if (pads > 0 && request.pad == '\0')
-            expected = std::string(1, '\0');
-    }
-    FUZZ_CHECK(expected.size() <= textRoom);
+    std::string expected;
+    if (known)
+        expected = fuzz::referenceFormat(request.value, request.radix) + '\0';
+    FUZZ_CHECK(expected.size() <= numberTextSize);
     FUZZ_CHECK(std::memcmp(destination, expected.data(), expected.size()) == 0);
-    FUZZ_CHECK(std::all_of(area, destination, [&](char c) { return c == guard; }));
+    FUZZ_CHECK(std::all_of(area, destination, [](char c) { return c == guard; }));
     FUZZ_CHECK(std::all_of(destination + expected.size(), area + sizeof area,
-                           [&](char c) { return c == guard; }));
+                           [](char c) { return c == guard; }));
 
-    // Without its pad, the text reads back as the value, as the driver's texts must.
-    if (known && expected.size() > 1) {
+    // The text reads back as the value, as the driver's texts must.
+    if (known) {
         uint16_t value = 0;
-        FUZZ_CHECK(parseNumber(destination + expected.size() - 1 - number.size(), value));
+        FUZZ_CHECK(parseNumber(destination, value));
         FUZZ_CHECK(value == request.value);
     }
 }
@@ -81,7 +64,7 @@ void checkRequest(const Request& request)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (size_t at = 0; at + 5 <= size; at += 5)
+    for (size_t at = 0; at + 3 <= size; at += 3)
         checkRequest(requestAt(data + at));
     return 0;
 }

@@ -14,7 +14,7 @@ cmake --build "$build" -j "$(nproc)"
 
 # The longest input worth trying for each: a number text, 40 requests, a whole
 # command tail, a command line with a conversation, a few lines of keys.
-declare -A maxLength=([parse]=64 [format]=200 [cmdline]=160 [session]=1024 [terminal]=512)
+declare -A maxLength=([parse]=64 [format]=120 [cmdline]=160 [session]=1024 [terminal]=512)
 
 work=$(mktemp -d)
 for name in parse format cmdline session terminal; do

@@ -8,15 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "check.h"
-#include "cmdline/parameters.h"
 #include "cmdline/posix/argv_tail.h"
-#include "cmdline/tail.h"
-#include "common/number_text.h"
 #include "driver/driver.h"
 #include "fuzz_console.h"
 #include "program_texts.h"
@@ -73,8 +71,8 @@ void checkTail(const std::vector<std::string>& arguments, const uint8_t* tail)
         FUZZ_CHECK(std::memcmp(tail + 1, joined.data(), joined.size()) == 0);
         FUZZ_CHECK(tail[1 + joined.size()] == carriageReturn);
     } else {
-        resetCommandTailState();
-        FUZZ_CHECK(!splitCommandTail(tail));
+        CommandTokens tokens;
+        FUZZ_CHECK(!splitCommandTail(tail, tokens));
     }
 }
 
@@ -199,19 +197,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkTail(run.arguments, tail);
 
     // Whether the tail is empty of tokens, which opens the run without a message.
-    resetCommandTailState();
-    bool noTokens = splitCommandTail(tail) && tokenCount == 0;
+    CommandTokens tokens;
+    bool noTokens = splitCommandTail(tail, tokens) && tokens.tokenCount == 0;
 
-    resetCommandTailState();
     fuzz::startConsole(run.input, run.inputSize, run.chunkSize);
-    RunOptions options = interpretParameters(tail);
-    FUZZ_CHECK(std::memchr(NumberText, '\0', numberTextSize) != nullptr);
-    std::string numberArgument = NumberText;
-    uint8_t code = runSession(options);
+    auto state = std::make_unique<RunState>();
+    uint8_t code = runSession(tail, *state);
+    const CommandLine& commandLine = state->commandLine;
+    const RunOptions& options = commandLine.options;
+    FUZZ_CHECK(std::memchr(commandLine.NumberArgument, '\0', numberTextSize) != nullptr);
+    std::string numberArgument = commandLine.NumberArgument;
 
     FUZZ_CHECK(code == 0 || code == 1);
     const std::vector<ConsoleEvent>& events = fuzz::consoleEvents();
-    bool reportsParameterError = options.parametersAccepted == 0 && !noTokens;
+    bool reportsParameterError = !options.parametersAccepted && !noTokens;
     Conversation conversation(options);
     Successor opening = conversation.opening(reportsParameterError, numberArgument);
     // The return code says whether any number of the run was invalid.

@@ -86,28 +86,28 @@ public:
     std::string takeLastEcho() { return std::exchange(lastEcho_, std::string()); }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         FUZZ_CHECK(++reads_ <= 3 * size_ + 2);
         if (at_ + 2 > size_)
-            return endOfInput;
+            return KeyRead::none(KeyResult::EndOfInput);
         // A stop is a pause to a key that is still arriving; a wait between
         // keys learns of it.
         if ((pairs_[at_] & 2) != 0 && !continued_) {
             if (timeoutMilliseconds >= 0)
-                return nothingYet;
+                return KeyRead::none(KeyResult::NothingYet);
             continued_ = true;
-            return continued;
+            return KeyRead::none(KeyResult::Continued);
         }
         if ((pairs_[at_] & 1) != 0 && !paused_ && timeoutMilliseconds >= 0) {
             paused_ = true;
-            return nothingYet;
+            return KeyRead::none(KeyResult::NothingYet);
         }
         paused_ = false;
         continued_ = false;
         last_ = pairs_[at_ + 1];
         at_ += 2;
-        return last_;
+        return KeyRead::of(last_);
     }
 
 private:

@@ -16,10 +16,9 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # which stop a test at the first fault they see.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all"
-# The Windows program, the DOS program and the web page take no flag of the
-# host's build, so they and their tests are left out here.
-cmake -S . -B "$build-asan" -DQUORVANE_REQUIRE_TESTS=ON -DQUORVANE_BUILD_WINDOWS=OFF -DQUORVANE_BUILD_WEB=OFF \
-    -DQUORVANE_BUILD_DOS=OFF \
+# The other platforms' programs take no flag of the host's build, so they and
+# their tests are left out here.
+cmake -S . -B "$build-asan" -DQUORVANE_REQUIRE_TESTS=ON -DQUORVANE_BUILD_CROSS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$sanitizers -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers"
 cmake --build "$build-asan" -j "$jobs"

@@ -1,28 +1,29 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and
-# this machine lacks. Does nothing when all of it is there.
+# this machine lacks: what the host's build and tests need, listed here, and
+# what each platform's entry (cmake/platforms) says its own need. Does
+# nothing when all of it is there.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 needed=()
 # Installed without the packages they recommend (for wine: fonts, sound and
 # graphics libraries, which a headless test needs none of).
 bare=()
 have() { command -v "$1" >/dev/null 2>&1; }
-have cmake || needed+=(cmake)
+install() {
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    [ -n "${updated:-}" ] || $sudo apt-get update -qq
+    updated=yes
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
+
+# cmake first: it reads the platforms' entries.
+have cmake || install cmake
 have g++ || needed+=(g++)
 have python3 || needed+=(python3)
-# Runs the DOS program, QUORVANE.COM, in its tests.
-have dosbox || needed+=(dosbox)
-# And in DOSBox-X, the npm package emulators (below), which node runs.
-have node || needed+=(nodejs)
-have npm || needed+=(npm)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
-# Builds the Windows program, quorvane.exe, and runs it in its tests (64-bit
-# only: a 32-bit wine is not needed), with its console in tmux.
-have x86_64-w64-mingw32-g++ || bare+=(g++-mingw-w64-x86-64)
-have wine || bare+=(wine)
-[ -x /usr/lib/wine/wine64 ] || bare+=(wine64)
-have tmux || needed+=(tmux)
 # The manual page's check, and the Debian package's (dpkg-shlibdeps and file
 # are what CPack reads the program's dependencies with).
 have man || needed+=(man-db)
@@ -34,27 +35,25 @@ have lintian || needed+=(lintian)
 have clang++ || needed+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)
 have valgrind || needed+=(valgrind)
-# The web page (clang's wasm-ld, binaryen's wasm-opt; npm, above, brings
-# xterm.js) and its tests: Chromium driven by Debian's Selenium, the native
-# program in tmux (above).
-have wasm-ld || needed+=(lld)
-have wasm-opt || needed+=(binaryen)
-have chromium || needed+=(chromium)
-have chromedriver || needed+=(chromium-driver)
-/usr/bin/python3 -c "import selenium" >/dev/null 2>&1 || needed+=(python3-selenium)
+# npm installs the JavaScript packages below.
+have npm || needed+=(npm)
 
-if [ $((${#needed[@]} + ${#bare[@]})) -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    $sudo apt-get update -qq
-    install="$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq"
-    [ ${#needed[@]} -eq 0 ] || $install "${needed[@]}"
-    [ ${#bare[@]} -eq 0 ] || $install --no-install-recommends "${bare[@]}"
-fi
+# Each line: needs|bare, then a command or an absolute path, then the package
+# that brings it.
+platformNeeds=$(cmake -P cmake/platform-needs.cmake)
+while read -r _ kind probe package; do
+    case $probe in
+        /*) [ -e "$probe" ] && continue ;;
+        *) have "$probe" && continue ;;
+    esac
+    if [ "$kind" = bare ]; then bare+=("$package"); else needed+=("$package"); fi
+done <<<"$platformNeeds"
+
+[ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
+[ ${#bare[@]} -eq 0 ] || install --no-install-recommends "${bare[@]}"
 
 # xterm.js and the DOS emulators, pinned by package-lock.json, into
 # node_modules, where the build and the tests take them from.
-cd "$(dirname "$0")/.."
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --ignore-scripts
 fi

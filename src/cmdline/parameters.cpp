@@ -1,14 +1,10 @@
 #include "cmdline/parameters.h"
 
-#include "cmdline/tail.h"
-#include "common/number_text.h"
-#include "console/console.h"
+#include "console/text.h"
 
 namespace quorvane {
 
 namespace {
-
-const char parameterErrorText[] = "Invalid parameter(s).\r\n\r\n";
 
 bool isSwitchToken(const uint8_t* token)
 {
@@ -33,31 +29,33 @@ bool applySwitch(const uint8_t* token, RunOptions& options)
     }
 }
 
-// A number token too long for NumberText is no number, just as the same text
-// typed at the prompt is none: it is kept as the empty text, which parseNumber
-// refuses, so the run reports an invalid number and a script sees status 1.
-// No piece of it is kept, and nothing is written past NumberText. A token is
-// never empty, so the empty text stands for nothing else.
-bool takeNumberToken(const uint8_t* token, RunOptions& options)
+// A number token too long for a number text is no number, just as the same
+// text typed at the prompt is none: it is kept as the empty text, which
+// parseNumber refuses, so the run reports an invalid number and a script sees
+// status 1. No piece of it is kept, and nothing is written past
+// NumberArgument. A token is never empty, so the empty text stands for
+// nothing else.
+bool takeNumberToken(const uint8_t* token, CommandLine& commandLine)
 {
     const char* text = reinterpret_cast<const char*>(token);
-    if ((options.flags & numberGiven) != 0)
+    if ((commandLine.options.flags & numberGiven) != 0)
         return false;
     if (stringLength(text) > numberTextCapacity)
-        NumberText[0] = '\0';
+        commandLine.NumberArgument[0] = '\0';
     else
-        copyString(NumberText, text);
-    options.flags |= numberGiven;
+        copyString(commandLine.NumberArgument, text);
+    commandLine.options.flags |= numberGiven;
     return true;
 }
 
-bool applyTokens(RunOptions& options)
+bool applyTokens(CommandLine& commandLine)
 {
-    const uint8_t* token = TokenArea;
-    for (uint8_t i = 0; i < tokenCount; ++i) {
-        bool applied = isSwitchToken(token) ? applySwitch(token, options)
-                                            : takeNumberToken(token, options);
-        if (!applied || !nextToken(token))
+    CommandTokens& tokens = commandLine.tokens;
+    const uint8_t* token = tokens.TokenArea;
+    for (uint8_t i = 0; i < tokens.tokenCount; ++i) {
+        bool applied = isSwitchToken(token) ? applySwitch(token, commandLine.options)
+                                            : takeNumberToken(token, commandLine);
+        if (!applied || !nextToken(tokens, token))
             return false;
     }
     return true;
@@ -65,25 +63,26 @@ bool applyTokens(RunOptions& options)
 
 }  // namespace
 
-RunOptions interpretParameters(const uint8_t* commandTail)
+void interpretParameters(const uint8_t* commandTail, CommandLine& commandLine)
 {
-    RunOptions options = {0, 0};
-    bool wellFormed = splitCommandTail(commandTail);
-    if (wellFormed && tokenCount == 0) {
+    RunOptions& options = commandLine.options;
+    options = {0, false};
+    commandLine.parameterError = false;
+    bool wellFormed = splitCommandTail(commandTail, commandLine.tokens);
+    if (wellFormed && commandLine.tokens.tokenCount == 0) {
         options.flags = showAll;
-        return options;
+        return;
     }
-    if (wellFormed && applyTokens(options)) {
-        options.parametersAccepted = parametersWereAccepted;
+    if (wellFormed && applyTokens(commandLine)) {
+        options.parametersAccepted = true;
         if ((options.flags & showAll) == 0)
             options.flags |= showAll;
-        return options;
+        return;
     }
-    // Every parameter problem ends here: one message, and nothing of the
+    // Every parameter problem ends here: one error, and nothing of the
     // partial result matters but the notations, which become all three.
-    writeString(parameterErrorText);
+    commandLine.parameterError = true;
     options.flags |= showAll;
-    return options;
 }
 
 }  // namespace quorvane

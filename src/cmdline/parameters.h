@@ -3,14 +3,28 @@
 
 #include <stdint.h>
 
+#include "cmdline/tail.h"
+#include "common/number_text.h"
 #include "common/run_options.h"
 
 namespace quorvane {
 
+// What the command line says: its tokens, the options they choose, whether a
+// parameter was bad, and the number argument.
+struct CommandLine {
+    CommandTokens tokens;
+    RunOptions options;
+    // A bad parameter, which the driver reports; the run then opens as
+    // without parameters, whatever options holds beside all three notations.
+    bool parameterError;
+    // The number token, when options.flags has numberGiven.
+    char NumberArgument[numberTextSize];
+};
+
 // Gives the command tail's tokens their meaning: switches choose the
-// notations, one other token is the number, copied into NumberText. A bad
-// parameter is reported once, and the run then opens as without parameters.
-RunOptions interpretParameters(const uint8_t* commandTail);
+// notations, one other token is the number. At least one notation is chosen
+// whatever the outcome.
+void interpretParameters(const uint8_t* commandTail, CommandLine& commandLine);
 
 }  // namespace quorvane
 

@@ -2,16 +2,7 @@
 
 namespace quorvane {
 
-uint8_t TokenArea[tokenAreaSize];
-uint8_t tokenCount;
-uint8_t scanBudget = tokenAreaSize;
-
 namespace {
-
-bool isBlank(uint8_t c)
-{
-    return c == ' ' || c == '\t';
-}
 
 bool isSwitchCharacter(uint8_t c)
 {
@@ -21,29 +12,36 @@ bool isSwitchCharacter(uint8_t c)
 // Appends to TokenArea and refuses, rather than overruns, when it is full.
 class TokenWriter {
 public:
-    bool put(uint8_t c)
+    explicit TokenWriter(CommandTokens& tokens) : tokens_(tokens), next_(tokens.TokenArea) {}
+
+    // Inlined at every use, so that the writer itself can vanish into
+    // registers and the tokens' fixed address into the instructions: called,
+    // it made QUORVANE.COM over a hundred bytes larger.
+    [[gnu::always_inline]] bool put(uint8_t c)
     {
-        if (next == TokenArea + tokenAreaSize)
+        if (next_ == tokens_.TokenArea + tokenAreaSize)
             return false;
-        *next++ = c;
+        *next_++ = c;
         return true;
     }
 
     bool endToken()
     {
-        ++tokenCount;
+        countToken();
         return put('\0');
     }
 
-    bool atStart() const { return next == TokenArea; }
-    bool inToken() const { return !atStart() && next[-1] != '\0'; }
+    void countToken() { ++tokens_.tokenCount; }
+
+    bool atStart() const { return next_ == tokens_.TokenArea; }
+    bool inToken() const { return !atStart() && next_[-1] != '\0'; }
 
 private:
-    uint8_t* next = TokenArea;
+    CommandTokens& tokens_;
+    uint8_t* next_;
 };
 
-}  // namespace
-
+// Advances over blanks while remaining is above 0, counting each one off.
 void skipBlanks(const uint8_t*& position, uint8_t& remaining)
 {
     while (remaining > 0 && isBlank(*position)) {
@@ -52,13 +50,17 @@ void skipBlanks(const uint8_t*& position, uint8_t& remaining)
     }
 }
 
-bool splitCommandTail(const uint8_t* tail)
+}  // namespace
+
+bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens)
 {
+    tokens.tokenCount = 0;
+    tokens.scanBudget = tokenAreaSize;
     uint8_t remaining = tail[0];
     if (remaining > commandTailTextLimit)
         return false;
     const uint8_t* p = tail + 1;
-    TokenWriter writer;
+    TokenWriter writer(tokens);
 
     skipBlanks(p, remaining);
     if (remaining == 0)
@@ -85,13 +87,14 @@ bool splitCommandTail(const uint8_t* tail)
     }
 
     if (writer.inToken())
-        ++tokenCount;
+        writer.countToken();
     return *p == carriageReturn && writer.put('\0');
 }
 
 // A NUL found with the budget's very last byte is a failure too.
-bool nextToken(const uint8_t*& position)
+bool nextToken(CommandTokens& tokens, const uint8_t*& position)
 {
+    uint8_t& scanBudget = tokens.scanBudget;
     if (scanBudget == 0)
         return false;
     const uint8_t* p = position;
@@ -106,14 +109,6 @@ bool nextToken(const uint8_t*& position)
     }
     position = p;
     return true;
-}
-
-void resetCommandTailState()
-{
-    for (uint8_t& byte : TokenArea)
-        byte = 0;
-    tokenCount = 0;
-    scanBudget = tokenAreaSize;
 }
 
 }  // namespace quorvane

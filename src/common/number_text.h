@@ -5,14 +5,11 @@
 
 namespace quorvane {
 
-// Room for one number text of at most 17 characters and its NUL: the longest
-// result, 65535 in binary with its suffix, fills it exactly.
+// The size of a number text buffer: room for one number text of at most 17
+// characters and its NUL. The longest result, 65535 in binary with its
+// suffix, fills it exactly.
 inline constexpr uint8_t numberTextSize = 18;
 inline constexpr uint8_t numberTextCapacity = numberTextSize - 1;
-
-// The number being converted: the command-line number or the typed line, then
-// each formatted result in turn.
-extern char NumberText[numberTextSize];
 
 }  // namespace quorvane
 

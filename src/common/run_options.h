@@ -12,16 +12,12 @@ inline constexpr uint8_t showHex = 0x04;
 inline constexpr uint8_t showBinary = 0x08;
 inline constexpr uint8_t showAll = showDecimal | showHex | showBinary;
 
-// The value parametersAccepted holds when every token was processed without error.
-inline constexpr uint8_t parametersWereAccepted = 0xF0;
-
+// What the command line chose for the whole run. parametersAccepted: there
+// was at least one token and every one was processed without error.
 struct RunOptions {
     uint8_t flags;
-    uint8_t parametersAccepted;
+    bool parametersAccepted;
 };
-
-// What a run without parameters gets.
-inline constexpr RunOptions defaultRunOptions = {showAll, 0};
 
 }  // namespace quorvane
 

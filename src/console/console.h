@@ -5,11 +5,6 @@
 
 namespace quorvane {
 
-// Text primitives, the same on every platform (text.cpp).
-uint16_t stringLength(const char* s);
-char upcase(char c);
-void copyString(char* destination, const char* source);
-
 // How a console read came out. Unusable: a line that cannot be taken whole
 // (too long for the limit, or holding a NUL byte). Ended: the input has run
 // out, which only a host console reports; DOS input never ends.

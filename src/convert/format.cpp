@@ -1,5 +1,6 @@
-#include "console/console.h"
 #include "convert/convert.h"
+
+#include <stddef.h>
 
 namespace quorvane {
 
@@ -7,9 +8,12 @@ namespace {
 
 const char DigitTable[] = "0123456789ABCDEF";
 
-// Digits and pad characters fill the first maxFormatWidth positions from the
-// right; the suffix and the NUL follow them.
-char FormatScratch[maxFormatWidth + 2];
+// The most digits a value has: 65535 in binary.
+inline constexpr uint8_t maxDigits = 16;
+
+// The text is built from its end: the NUL in the last byte, the suffix, if
+// any, before it, and the digits leftwards from there.
+char FormatScratch[maxDigits + 2];
 
 char suffixFor(uint8_t radix)
 {
@@ -19,7 +23,7 @@ char suffixFor(uint8_t radix)
     case 16:
         return 'H';
     default:
-        return '\0';  // decimal: the text ends right after its digits
+        return '\0';  // decimal: none
     }
 }
 
@@ -48,24 +52,31 @@ char* writeDigitsInRadix(char* position, uint16_t value, uint8_t radix)
     }
 }
 
+// The text's length is known and the destination never lies within the
+// scratch area, so the text goes out in a plain block copy, which the
+// compiler makes one call of its fastest; copyString would first measure the
+// text whenever the linker put the scratch area below the destination.
+void copyOut(char* destination, const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        destination[i] = text[i];
+}
+
 }  // namespace
 
-void formatNumber(uint16_t value, uint8_t radix, uint8_t width, char pad, char* destination)
+void formatNumber(uint16_t value, uint8_t radix, char* destination)
 {
     if (radix != 2 && radix != 10 && radix != 16)
         return;
 
-    char* digitsEnd = FormatScratch + maxFormatWidth;
-    digitsEnd[0] = suffixFor(radix);
-    digitsEnd[1] = '\0';
-
-    char* position = writeDigitsInRadix(digitsEnd, value, radix);
-    // Pad characters fill what the digits leave of the width, never more
-    // than the scratch area holds.
-    char* padStart = width > maxFormatWidth ? FormatScratch : digitsEnd - width;
-    while (position > padStart)
-        *--position = pad;
-    copyString(destination, position);
+    char* nul = FormatScratch + sizeof FormatScratch - 1;
+    *nul = '\0';
+    char* digitsEnd = nul;
+    char suffix = suffixFor(radix);
+    if (suffix != '\0')
+        *--digitsEnd = suffix;
+    char* digits = writeDigitsInRadix(digitsEnd, value, radix);
+    copyOut(destination, digits, static_cast<size_t>(nul + 1 - digits));
 }
 
 }  // namespace quorvane

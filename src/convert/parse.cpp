@@ -1,9 +1,13 @@
-#include "console/console.h"
+#include "console/text.h"
 #include "convert/convert.h"
 
 namespace quorvane {
 
 namespace {
+
+// The outcome of one notation's parser. NotThisForm: the text does not end the
+// way the notation requires. Malformed: it does, but breaks the notation's rules.
+enum class ParseResult : uint8_t { Parsed, NotThisForm, Malformed };
 
 inline constexpr uint8_t maxBinaryDigits = 16;
 inline constexpr uint8_t maxHexDigits = 4;
@@ -30,9 +34,9 @@ bool endsWithSuffix(const char* text, uint16_t length, char suffix)
     return length > 0 && upcase(text[length - 1]) == suffix;
 }
 
-// The parsers proper take the text's length, so that parseNumber measures
-// the text once for all three.
-ParseResult readBinary(const char* text, uint16_t length, uint16_t& value)
+// Each parser takes the text's length, so that parseNumber measures the text
+// once for all three, and sets value only when it returns Parsed.
+ParseResult parseBinary(const char* text, uint16_t length, uint16_t& value)
 {
     if (!endsWithSuffix(text, length, 'B'))
         return ParseResult::NotThisForm;
@@ -52,7 +56,7 @@ ParseResult readBinary(const char* text, uint16_t length, uint16_t& value)
     return ParseResult::Parsed;
 }
 
-ParseResult readHex(const char* text, uint16_t length, uint16_t& value)
+ParseResult parseHex(const char* text, uint16_t length, uint16_t& value)
 {
     if (!endsWithSuffix(text, length, 'H'))
         return ParseResult::NotThisForm;
@@ -74,7 +78,7 @@ ParseResult readHex(const char* text, uint16_t length, uint16_t& value)
 
 // Place values stay exact: once the next one would pass 65535, every further
 // digit to the left can only be a leading zero.
-ParseResult readDecimal(const char* text, uint16_t length, uint16_t& value)
+ParseResult parseDecimal(const char* text, uint16_t length, uint16_t& value)
 {
     if (length == 0 || !isDecimalDigit(text[length - 1]))
         return ParseResult::NotThisForm;
@@ -108,30 +112,15 @@ ParseResult readDecimal(const char* text, uint16_t length, uint16_t& value)
 
 }  // namespace
 
-ParseResult parseBinary(const char* text, uint16_t& value)
-{
-    return readBinary(text, stringLength(text), value);
-}
-
-ParseResult parseHex(const char* text, uint16_t& value)
-{
-    return readHex(text, stringLength(text), value);
-}
-
-ParseResult parseDecimal(const char* text, uint16_t& value)
-{
-    return readDecimal(text, stringLength(text), value);
-}
-
 bool parseNumber(const char* text, uint16_t& value)
 {
     uint16_t length = stringLength(text);
     value = 0;
-    ParseResult result = readBinary(text, length, value);
+    ParseResult result = parseBinary(text, length, value);
     if (result == ParseResult::NotThisForm)
-        result = readHex(text, length, value);
+        result = parseHex(text, length, value);
     if (result == ParseResult::NotThisForm)
-        result = readDecimal(text, length, value);
+        result = parseDecimal(text, length, value);
     if (result == ParseResult::Parsed)
         return true;
     value = 0;

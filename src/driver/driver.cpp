@@ -1,8 +1,7 @@
 #include "driver/driver.h"
 
-#include "cmdline/parameters.h"
-#include "common/number_text.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "convert/convert.h"
 
 namespace quorvane {
@@ -26,6 +25,9 @@ const char instructionsText[] =
     "Do not type any letter at the end of a decimal number.\r\n"
     "A decimal number must be an integer between 0 & 65535.\r\n";
 
+// A bad parameter's message, unlike the others, has no line break in front
+// and ends with two.
+const char parameterErrorText[] = "Invalid parameter(s).\r\n\r\n";
 const char numberPromptText[] = "\r\nEnter a number: ";
 const char invalidNumberText[] = "\r\nInvalid number.";
 const char repeatQuestionText[] = "\r\nTry another (Y/N) ? ";
@@ -49,108 +51,90 @@ enum class Answer : uint8_t { Yes, No };
 // The limit counts the Enter, so the line holds at most 17 characters.
 inline constexpr uint8_t lineLimit = numberTextSize;
 
-class Session {
-public:
-    explicit Session(RunOptions options) : options_(options) {}
+void reportInvalidNumber(RunState& state)
+{
+    writeString(invalidNumberText);
+    state.exitStatus = 1;
+}
 
-    uint8_t run()
-    {
-        bool prompt = opening();
-        for (;;) {
-            if (prompt && !promptForNumber())
-                return exitStatus;
-            prompt = true;
-            if (askToGoOn() == Answer::No)
-                return exitStatus;
-        }
+// Shows the number in text in each chosen notation, formatted into NumberText.
+void convert(RunState& state, const char* text)
+{
+    uint16_t value;
+    if (!parseNumber(text, value)) {
+        reportInvalidNumber(state);
+        return;
     }
+    for (const Notation& notation : notations) {
+        if ((state.commandLine.options.flags & notation.showFlag) == 0)
+            continue;
+        writeString(notation.label);
+        formatNumber(value, notation.radix, state.NumberText);
+        writeString(state.NumberText);
+    }
+}
 
-private:
-    // Whether the run starts at the prompt; the alternative is converting
-    // the command-line number straight away.
-    bool opening()
-    {
-        if (options_.parametersAccepted == 0) {
-            writeString(bannerText);
-            writeString(instructionsText);
-            return true;
-        }
-        if ((options_.flags & numberGiven) == 0)
-            return true;
-        convertNumberText();
+// Whether the run starts with the command-line number; the alternative is
+// the prompt.
+bool opening(const CommandLine& commandLine)
+{
+    if (commandLine.parameterError)
+        writeString(parameterErrorText);
+    if (!commandLine.options.parametersAccepted) {
+        writeString(bannerText);
+        writeString(instructionsText);
         return false;
     }
+    return (commandLine.options.flags & numberGiven) != 0;
+}
 
-    // False when the input has ended.
-    bool promptForNumber()
-    {
-        writeString(numberPromptText);
-        switch (readLine(NumberText, lineLimit)) {
-        case InputResult::Ended:
-            return false;
-        case InputResult::Unusable:
-            reportInvalidNumber();
-            return true;
-        case InputResult::Read:
-            convertNumberText();
-            return true;
-        }
-        return false;
+// The end of input counts as N: the run ends without another word.
+Answer askToGoOn()
+{
+    for (;;) {
+        writeString(repeatQuestionText);
+        char key;
+        if (readKeyEcho(key) == InputResult::Ended)
+            return Answer::No;
+        char answer = upcase(key);
+        if (answer == 'Y')
+            return Answer::Yes;
+        if (answer == 'N')
+            return Answer::No;
+        writeString(invalidChoiceText);
     }
-
-    void convertNumberText()
-    {
-        uint16_t value;
-        if (!parseNumber(NumberText, value)) {
-            reportInvalidNumber();
-            return;
-        }
-        for (const Notation& notation : notations) {
-            if ((options_.flags & notation.showFlag) == 0)
-                continue;
-            writeString(notation.label);
-            formatNumber(value, notation.radix, 0, ' ', NumberText);
-            writeString(NumberText);
-        }
-    }
-
-    void reportInvalidNumber()
-    {
-        writeString(invalidNumberText);
-        exitStatus = 1;
-    }
-
-    // The end of input counts as N: the run ends without another word.
-    Answer askToGoOn()
-    {
-        for (;;) {
-            writeString(repeatQuestionText);
-            char key;
-            if (readKeyEcho(key) == InputResult::Ended)
-                return Answer::No;
-            char answer = upcase(key);
-            if (answer == 'Y')
-                return Answer::Yes;
-            if (answer == 'N')
-                return Answer::No;
-            writeString(invalidChoiceText);
-        }
-    }
-
-    RunOptions options_;
-    uint8_t exitStatus = 0;
-};
+}
 
 }  // namespace
 
-uint8_t runSession(RunOptions options)
+uint8_t runSession(const uint8_t* commandTail, RunState& state)
 {
-    return Session(options).run();
+    interpretParameters(commandTail, state.commandLine);
+    bool numberArgumentFirst = opening(state.commandLine);
+    for (;;) {
+        const char* number = state.commandLine.NumberArgument;
+        InputResult read = InputResult::Read;
+        if (!numberArgumentFirst) {
+            writeString(numberPromptText);
+            number = state.NumberText;
+            read = readLine(state.NumberText, lineLimit);
+        }
+        numberArgumentFirst = false;
+        if (read == InputResult::Ended)
+            return state.exitStatus;
+        if (read == InputResult::Unusable)
+            reportInvalidNumber(state);
+        else
+            convert(state, number);
+        if (askToGoOn() == Answer::No)
+            return state.exitStatus;
+    }
 }
 
 void runProgram(const uint8_t* commandTail)
 {
-    terminate(runSession(interpretParameters(commandTail)));
+    static RunState state;
+    terminate(runSession(commandTail, state));
 }
 
 }  // namespace quorvane

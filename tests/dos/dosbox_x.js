@@ -9,25 +9,53 @@
 // case's mark Dnnnn.TXT appears, the mark last; the helper ends once END.TXT
 // appears. A crash of the emulator ends it with status 2. A case that never
 // finishes is the caller's to notice: it stops this process.
-//
-// Under node the emulator crashes ("null function or function signature
-// mismatch") in about a third of its starts when a program runs in its first
-// seconds, and never once it has settled. So the batch file waits at HELD.TXT
-// until this helper puts GO.TXT on drive C, a while after DOS came up.
 "use strict";
 
 const fs = require("fs");
 const path = require("path");
+const Module = require("module");
 
 const dist = path.join(__dirname, "..", "..", "node_modules", "emulators", "dist");
-require(path.join(dist, "emulators.js"));
-const emulators = globalThis.emulators;
-emulators.pathPrefix = dist + "/";
-
 const POLL_MILLISECONDS = 50;
-// How long DOS keeps waiting after it came up: the crashes were seen within
-// 2.4 s of the start, and DOS comes up after about 2 s.
-const SETTLE_MILLISECONDS = 1500;
+
+// The emulator is C++ made asynchronous by binaryen's Asyncify: now and then
+// (24 ms after it last did) it unwinds its whole call stack to let node's
+// event loop run, and rewinds it afterwards. When a program ends, DOS closes
+// its files; closing a file the program wrote asks the emulated DOS for the
+// date, which runs the emulator's loop, which may take that pause. Resuming
+// through DOS_CloseFile then fails ("RuntimeError: null function or function
+// signature mismatch"). With 8.4.2 on two loaded cores, 27 of 60 starts that
+// each ran the program three times with its input and output redirected
+// crashed so, every one right after that pause; with the pause declined
+// there, none of 60. The emulator skips this pause anyway whenever it paused
+// less than 24 ms before, so declining it changes only when node runs.
+function declinePausesInFileClose() {
+    const glue = path.join(dist, "wdosbox-x.js");
+    const symbols = fs.readFileSync(path.join(dist, "wdosbox-x.js.symbols"), "utf8");
+    const closeFunction = symbols.match(/^(\d+):DOS_CloseFile\(/m);
+    const skippablePause = "if(!nonSkippable&&now-Module.last_wakeup<24){return}";
+    if (!closeFunction)
+        throw new Error("DOSBox-X: no DOS_CloseFile among the emulator's symbols");
+    const inFileClose = `wasm-function[${closeFunction[1]}]`;
+    globalThis.quorvaneInFileClose = () => {
+        const limit = Error.stackTraceLimit;
+        Error.stackTraceLimit = Infinity;
+        const stack = new Error().stack;
+        Error.stackTraceLimit = limit;
+        return stack.includes(inFileClose);
+    };
+    const compile = Module._extensions[".js"];
+    Module._extensions[".js"] = (module, filename) => {
+        if (filename !== glue)
+            return compile(module, filename);
+        const source = fs.readFileSync(filename, "utf8");
+        if (source.split(skippablePause).length !== 2)
+            throw new Error("DOSBox-X: the emulator's pause is no longer where this helper declines it");
+        module._compile(source.replace(skippablePause,
+            "if(!nonSkippable&&(now-Module.last_wakeup<24||globalThis.quorvaneInFileClose())){return}"),
+            filename);
+    };
+}
 
 function crashed(error) {
     process.stderr.write(`DOSBox-X crashed: ${error && error.stack ? error.stack : error}\n`);
@@ -61,16 +89,14 @@ async function copyBack(ci, folder, name) {
 
 async function main() {
     const [folder, confPath] = process.argv.slice(2);
+    declinePausesInFileClose();
+    require(path.join(dist, "emulators.js"));
+    const emulators = globalThis.emulators;
+    emulators.pathPrefix = dist + "/";
     const ci = await emulators.dosboxXNode([fs.readFileSync(confPath, "utf8"), ...filesOf(folder)]);
     const copied = new Set();
-    let released = false;
     for (;;) {
         const names = await namesOnDriveC(ci);
-        if (!released && names.has("HELD.TXT")) {
-            released = true;
-            setTimeout(() => ci.fsWriteFile("GO.TXT", new Uint8Array([0x47])).catch(crashed),
-                       SETTLE_MILLISECONDS);
-        }
         for (const mark of [...names].filter((name) => /^D\d{4}\.TXT$/.test(name)).sort()) {
             if (copied.has(mark))
                 continue;

@@ -34,25 +34,24 @@ How the emulators differ from each other, and from real DOS:
   node by dosbox_x.js): function 01h echoes the key into redirected output,
   as real DOS does, so the expected output holds each answer key right after
   its question; it refuses the 18th character of a line and takes Enter.
-  Under node it crashes in about a third of its starts when a program runs
-  in its first seconds, so its batch file first waits until dosbox_x.js
-  says that the emulator has settled; now and then it still crashes or
-  hangs.
+  Under node it crashed in a third of its starts, as a program ended, until
+  dosbox_x.js declined the one pause it could not resume from (it says why).
 - Both shells put a blank in front of every command tail (and then cut it at
   126 characters), which COMMAND.COM does not: a case typed straight after the
   name is started through EXECTAIL.COM, which hands the program the tail
   exactly.
 
-A case in which the emulator crashed or hung (not one whose output differed)
-is run again in a new start, at most twice; a start that stopped before its
-first case ran no case and is made again, at most five times. After that the
-cases left are not run, and fail. The retries are counted and printed. Each
-start runs the program once, untested, before its first case, so that a
-start that cannot run the program at all is told from a case that fails.
+A start in which the emulator crashed or hung (not one whose output differed)
+is made again for the cases it left, at most twice; the cases still left
+then fail. Each retry is printed, and counted in the file given with
+--retries, which the check retries_in_dosbox_and_wine judges: one retry in a run is
+reported, more fail it. Each start runs the program once, untested, before
+its first case, so that a start that cannot run the program at all is told
+from a case that fails.
 
 usage: run_dos.py QUORVANE.COM --launcher EXECTAIL.COM
                   [--emulator dosbox|dosbox-x] [--dosbox PROGRAM]
-                  [--node PROGRAM] [--cpu 8086|286] [--keep]
+                  [--node PROGRAM] [--cpu 8086|286] [--retries FILE] [--keep]
 """
 
 import argparse
@@ -65,8 +64,9 @@ import tempfile
 import time
 from dataclasses import dataclass
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "runs"))
-import table  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
+from harness import table  # noqa: E402
 
 NUMBER_PROMPT = b"\r\nEnter a number: "
 QUESTION = b"\r\nTry another (Y/N) ? "
@@ -88,10 +88,9 @@ SHELL_SPECIAL = set("%|<>")
 # Seconds without a further case finishing before the emulator counts as hung.
 STALL_SECONDS = 10
 STARTUP_SECONDS = 20
+# Starts made again after a crash or a hang, at most: a program that hangs
+# everywhere then fails in a minute and a half, not in half an hour.
 RETRIES = 2
-# A start that stops before its first case ran no case, so it is tried again
-# more often: DOSBox-X's crashes come while it settles.
-START_RETRIES = 5
 
 SILENT_MACHINE = """\
 [cpu]
@@ -157,21 +156,12 @@ class DosBoxX:
         cpu = f"cputype={options.cpu or 'auto'}\n"
         with open(self.conf, "w") as conf:
             conf.write(SILENT_MACHINE.replace("[cpu]\n", "[cpu]\n" + cpu))
-            conf.write("[autoexec]\nmount c .\nc:\ncall HOLD.BAT\n")
+            conf.write("[autoexec]\nmount c .\nc:\ncall RUN.BAT\n")
 
     def start(self, folder, case_count):
-        with open(os.path.join(folder, "HOLD.BAT"), "wb") as f:
-            f.write(HOLD_BATCH)
         return subprocess.Popen(bounded(case_count) + [self.node, self.helper, folder, self.conf],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
-
-
-# Says that DOS is up, then waits for the helper's GO.TXT before the cases;
-# RESCAN makes DOS see a file that appeared on drive C behind its back.
-HOLD_BATCH = b"\r\n".join([
-    b"@ECHO OFF", b"ECHO held>HELD.TXT", b":HOLD", b"RESCAN >NUL",
-    b"IF NOT EXIST GO.TXT GOTO HOLD", b"CALL RUN.BAT", b""])
 
 
 EMULATORS = {"dosbox": DosBox, "dosbox-x": DosBoxX}
@@ -369,10 +359,10 @@ def prepare(folder, program, launcher, cases):
 
 def run_once(emulator, folder, cases):
     """Runs the cases in one emulator start. Gives the finished cases'
-    records; when the emulator crashes, or a case hangs and the emulator is
-    stopped, the cases after the last finished one are left."""
+    records, and how the start stopped short: "crashed", "hung" or None.
+    When it stops short, the cases after the last finished one are left."""
     process = emulator.start(folder, len(cases))
-    finished, progress_at = 0, time.monotonic()
+    finished, progress_at, stopped = 0, time.monotonic(), None
     while process.poll() is None:
         time.sleep(0.05)
         now_finished = len(read_records(folder, cases))
@@ -381,11 +371,14 @@ def run_once(emulator, folder, cases):
         if now_finished != finished:
             finished, progress_at = now_finished, time.monotonic()
         elif time.monotonic() - progress_at > STALL_SECONDS + (0 if finished else STARTUP_SECONDS):
+            stopped = "hung"
             break
     if process.poll() is None:
         os.killpg(process.pid, signal.SIGKILL)
+    elif process.returncode != 0:
+        stopped = "crashed"
     process.wait()
-    return read_records(folder, cases)
+    return read_records(folder, cases), stopped
 
 
 def return_code_from(levels, expected):
@@ -417,6 +410,7 @@ def parse_options():
     parser.add_argument("--node", default="node")
     parser.add_argument("--cpu", choices=["8086", "286"],
                         help="the processor DOSBox-X emulates, one older than the 386")
+    parser.add_argument("--retries", help="the file that records this run's retries")
     parser.add_argument("--keep", action="store_true",
                         help="leave the last start's files in place and say where")
     options = parser.parse_args()
@@ -426,52 +420,43 @@ def parse_options():
 
 
 def run_cases(emulator, options, folder, cases):
-    """Runs the cases in as many starts as crashes and hangs take; gives the
-    numbers passed, failed and retried."""
-    passed = failed = retries = start_failures = 0
-    tries = {}
+    """Runs the cases in as many starts as crashes and hangs take, up to
+    RETRIES more; gives the numbers passed and failed, and the retries."""
+    passed = failed = 0
+    retries = []
     waiting = list(enumerate(cases, start=1))
     while waiting:
         prepare(folder, options.program, options.launcher, waiting)
-        records = run_once(emulator, folder, waiting)
-        if not os.path.exists(os.path.join(folder, "READY.TXT")):
-            # The emulator stopped before its first case: charged to none.
-            start_failures += 1
-            where = "before the first case (while starting, or in the program's untested first run)"
-            if start_failures > START_RETRIES:
-                print(f"FAIL: {emulator.name} crashed or hung {start_failures} times {where}; "
-                      f"{len(waiting)} cases not run")
-                return passed, failed + len(waiting), retries
-            retries += 1
-            print(f"retry: {emulator.name} crashed or hung {where}")
-            continue
-        start_failures = 0
-        for position, (index, case) in enumerate(waiting):
+        records, stopped = run_once(emulator, folder, waiting)
+        done = 0
+        for index, case in waiting:
             if index not in records:
                 break
+            done += 1
             if judge(folder, index, case, records[index]):
                 passed += 1
             else:
                 failed += 1
+        waiting = waiting[done:]
+        if not waiting:
+            break
+        if not os.path.exists(os.path.join(folder, "READY.TXT")):
+            where = "before the first case (while starting, or in the program's untested first run)"
         else:
-            return passed, failed, retries
-        # The emulator crashed, or hung in this case: the case and the ones
-        # after it go to a new start, this case at most twice more.
-        tries[index] = tries.get(index, 0) + 1
-        waiting = waiting[position:]
-        if tries[index] > RETRIES:
-            # A program that hangs once hangs in most cases: the rest are not
-            # run, rather than each waiting out its own three stalls.
-            print(f"FAIL {case.name}: {emulator.name} crashed or hung in this case "
-                  f"{tries[index]} times; {len(waiting) - 1} cases after it not run")
+            where = f"in case {waiting[0][1].name}"
+        what = f"{emulator.name} {stopped or 'stopped'} {where}"
+        if len(retries) == RETRIES:
+            print(f"FAIL: {what} after {RETRIES} retries; {len(waiting)} cases not run")
             return passed, failed + len(waiting), retries
-        retries += 1
-        print(f"retry {case.name}: {emulator.name} crashed or hung in this case")
+        retries.append(what)
+        print(f"retry: {what}")
     return passed, failed, retries
 
 
 def main():
     options = parse_options()
+    if options.retries and os.path.exists(options.retries):
+        os.remove(options.retries)
     home = tempfile.mkdtemp(prefix="quorvane-dos-")
     folder = os.path.join(home, "c")
     os.mkdir(folder)
@@ -493,7 +478,9 @@ def main():
             shutil.rmtree(home, ignore_errors=True)
 
     cpu = f" with cputype={options.cpu}" if options.cpu else ""
-    print(f"{emulator.name}{cpu}: {passed} passed, {failed} failed, {retries} retries")
+    print(f"{emulator.name}{cpu}: {passed} passed, {failed} failed, {len(retries)} retries")
+    if options.retries:
+        harness.record_retries(options.retries, retries)
     for reason, count in sorted(skipped.items()):
         print(f"{count} skipped: {reason}")
     return 0 if failed == 0 and passed > 0 else 1

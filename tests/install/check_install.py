@@ -11,7 +11,9 @@ installed program.
       missing and all else passed.
 
 DOS_PROGRAM is the path of QUORVANE.COM when the build makes it; it must
-then be installed too, byte for byte."""
+then be installed too, byte for byte. So must every file of the web page's
+folder, given as --web-page=FOLDER when the build makes the page, in
+share/quorvane/web/."""
 
 import gzip
 import os
@@ -45,6 +47,8 @@ PACKAGED = {
     "share/lintian/overrides/quorvane": 0o644,
 }
 INSTALLED_DOS_PROGRAM = "share/quorvane/QUORVANE.COM"
+INSTALLED_WEB_PAGE = "share/quorvane/web"
+WEB_PAGE = None  # the build's page folder, from --web-page
 
 ONE_SHOT = (["1Ah", "/b"], b"N",
             b"\r\nThe number in binary is: 11010B\r\nTry another (Y/N) ? ", 0)
@@ -58,10 +62,19 @@ def files_under(root):
             for path in root.rglob("*") if path.is_file() or path.is_symlink()}
 
 
+def web_page_files():
+    """The page's files, each installed name with the file built."""
+    if not WEB_PAGE:
+        return {}
+    return {f"{INSTALLED_WEB_PAGE}/{path.name}": path
+            for path in sorted(Path(WEB_PAGE).iterdir()) if path.is_file()}
+
+
 def expected_files(listed, dos_program):
     files = dict(listed)
     if dos_program:
         files[INSTALLED_DOS_PROGRAM] = 0o644
+    files.update({name: 0o644 for name in web_page_files()})
     return files
 
 
@@ -84,6 +97,9 @@ def check_tree(root, listed, dos_program, failures):
     if dos_program and installed_dos_program.is_file() and \
             installed_dos_program.read_bytes() != Path(dos_program).read_bytes():
         failures.append("the installed QUORVANE.COM is not the one built")
+    for name, built in web_page_files().items():
+        if (root / name).is_file() and (root / name).read_bytes() != built.read_bytes():
+            failures.append(f"the installed {name} is not the one built")
 
 
 def check_program_runs(program, failures):
@@ -229,7 +245,14 @@ def run_lintian(package):
 
 
 def main():
-    mode, build, *rest = sys.argv[1:]
+    global WEB_PAGE
+    arguments = []
+    for argument in sys.argv[1:]:
+        if argument.startswith("--web-page="):
+            WEB_PAGE = argument.split("=", 1)[1]
+        else:
+            arguments.append(argument)
+    mode, build, *rest = arguments
     if mode == "prefix":
         failures = check_prefix(build, rest[0] if rest else None)
     else:

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cmdline/parameters.h"
 #include "cmdline/posix/argv_tail.h"
-#include "cmdline/tail.h"
 #include "console/console.h"
 #include "console/host/stream_input.h"
 #include "driver/driver.h"
@@ -26,7 +24,7 @@ std::unique_ptr<StreamInput> stream;
 
 }  // namespace
 
-void ScriptedConsole::start(std::string_view input, size_t chunkSize)
+void scriptedConsole::start(std::string_view input, size_t chunkSize)
 {
     script.input = input;
     script.source = ChunkedInput{reinterpret_cast<const uint8_t*>(script.input.data()),
@@ -35,7 +33,7 @@ void ScriptedConsole::start(std::string_view input, size_t chunkSize)
     stream = std::make_unique<StreamInput>(ChunkedInput::read, &script.source);
 }
 
-std::string ScriptedConsole::output()
+std::string scriptedConsole::output()
 {
     std::string all;
     for (const std::string& text : script.writes)
@@ -43,15 +41,15 @@ std::string ScriptedConsole::output()
     return all;
 }
 
-const std::vector<std::string>& ScriptedConsole::writes()
+const std::vector<std::string>& scriptedConsole::writes()
 {
     return script.writes;
 }
 
 uint8_t runWholeProgram(const uint8_t* commandTail)
 {
-    resetCommandTailState();
-    return runSession(interpretParameters(commandTail));
+    RunState state{};
+    return runSession(commandTail, state);
 }
 
 uint8_t runWithArguments(const std::vector<std::string>& arguments)

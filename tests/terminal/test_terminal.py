@@ -72,12 +72,15 @@ class Terminal:
         which echo them, as they would for a user typing ahead."""
         return not termios.tcgetattr(self.slave)[3] & termios.ICANON
 
-    def send(self, data, timeout=5.0):
+    def wait_until_reading(self, timeout=5.0):
         deadline = time.monotonic() + timeout
         while not self.reading():
             if time.monotonic() > deadline:
                 raise AssertionError("the program never started reading")
             time.sleep(0.005)
+
+    def send(self, data, timeout=5.0):
+        self.wait_until_reading(timeout)
         os.write(self.master, data)
 
     def read_until(self, marker, timeout=5.0):
@@ -216,8 +219,14 @@ class Typing(TerminalTest):
 class Endings(TerminalTest):
     """Every way out, or out of the foreground, gives the settings back."""
 
+    # Whether a run started with SIGHUP ignored, as under nohup, keeps it
+    # ignored. Node.js sets every signal back to its default as it starts, so
+    # its package ends by SIGHUP there too (tests/node).
+    hang_up_can_be_ignored = True
+
     def test_settings_differ_while_reading(self):
-        self.reach_prompt()
+        # The prompt goes out just before the terminal is switched.
+        self.reach_prompt().wait_until_reading()
         self.assertNotEqual(self.terminal.stty(), self.terminal.user_settings)
 
     def test_ctrl_d_on_an_empty_line_ends_the_run(self):
@@ -298,7 +307,8 @@ class Endings(TerminalTest):
                     terminal.send(b"12")
                     terminal.read_until(b"12")
                 terminal.hang_up()
-                expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
+                kept = ignoring and self.hang_up_can_be_ignored
+                expected = (1 if at_question else 0) if kept else -signal.SIGHUP
                 self.assertEqual(terminal.wait(), expected)
                 terminal.close()
 
@@ -346,6 +356,18 @@ class Suspending(unittest.TestCase):
         while process_state(pid) not in states:
             self.assertLess(time.monotonic(), deadline, message)
             time.sleep(0.005)
+
+    def wait_for_the_shell_to_see_it_stopped(self, shell, pid):
+        """A job that stops in the background is stopped for the shell only
+        once it has taken the news; until then it takes the job for running,
+        and its fg gives it the terminal without continuing it."""
+        self.wait_for_state(pid, ("T",), "the program never stopped")
+        deadline = time.monotonic() + 5
+        while True:
+            shell.send(b"jobs\r")
+            if b"Stopped" in shell.read_until(READY):
+                return
+            self.assertLess(time.monotonic(), deadline, "the shell never saw the job stopped")
 
     def test_ctrl_z_then_fg_shows_the_line_again_and_goes_on(self):
         # The shell saves the settings in a folder of this run's own, so that
@@ -403,7 +425,7 @@ class Suspending(unittest.TestCase):
         program = stopped_with_a_line_typed(shell)
         shell.send(b"bg\r")
         shell.read_until(READY)
-        self.wait_for_state(program, ("T",), "the program never stopped")
+        self.wait_for_the_shell_to_see_it_stopped(shell, program)
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shown = shell.read_until(PROMPT + b"12")
@@ -421,7 +443,7 @@ class Suspending(unittest.TestCase):
         job = shell.read_until(READY)
         program = int(job.rsplit(b"[1] ", 1)[1].split()[0])
         # It stops when it takes the terminal for its first read.
-        self.wait_for_state(program, ("T",), "the program never stopped")
+        self.wait_for_the_shell_to_see_it_stopped(shell, program)
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shown = shell.read_until(PROMPT)

@@ -45,25 +45,12 @@ TEST(ParseNumber, Table)
     }
 }
 
-// The last character alone picks the parser; the others say NotThisForm.
-TEST(ParseNumber, OnlyTheClaimedNotationAnswers)
-{
-    uint16_t value;
-    EXPECT_EQ(parseBinary("1AB", value), ParseResult::Malformed);
-    EXPECT_EQ(parseHex("1AB", value), ParseResult::NotThisForm);
-    EXPECT_EQ(parseDecimal("1AB", value), ParseResult::NotThisForm);
-    EXPECT_EQ(parseBinary("12", value), ParseResult::NotThisForm);
-    EXPECT_EQ(parseHex("12", value), ParseResult::NotThisForm);
-    EXPECT_EQ(parseDecimal("x2", value), ParseResult::Malformed);
-    EXPECT_EQ(parseDecimal("", value), ParseResult::NotThisForm);
-}
-
-std::string format(uint16_t value, uint8_t radix, uint8_t width = 0, char pad = ' ')
+std::string format(uint16_t value, uint8_t radix)
 {
     char text[32];
     std::memset(text, '#', sizeof text);
     text[sizeof text - 1] = '\0';
-    formatNumber(value, radix, width, pad, text);
+    formatNumber(value, radix, text);
     return text;
 }
 
@@ -78,10 +65,6 @@ TEST(FormatNumber, Table)
     EXPECT_EQ(format(65535, 10), "65535");
     EXPECT_EQ(format(65535, 16), "FFFFH");
     EXPECT_EQ(format(65535, 2), "1111111111111111B");
-    EXPECT_EQ(format(5, 2, 8, '0'), "00000101B");
-    EXPECT_EQ(format(5, 2, 8, ' '), "     101B");
-    EXPECT_EQ(format(255, 16, 2, '0'), "FFH");  // width below the digit count
-    EXPECT_EQ(format(7, 10, 18, '.'), ".................7");
 }
 
 TEST(FormatNumber, OtherRadixLeavesTheDestinationAlone)
@@ -95,7 +78,7 @@ TEST(FormatNumber, LongestTextFitsNumberText)
 {
     char guarded[numberTextSize + 4];
     std::memset(guarded, '#', sizeof guarded);
-    formatNumber(65535, 2, 0, ' ', guarded);
+    formatNumber(65535, 2, guarded);
     EXPECT_EQ(std::strlen(guarded), numberTextCapacity);
     EXPECT_EQ(std::string(guarded + numberTextSize, 4), "####");
 }
@@ -105,7 +88,7 @@ TEST(FormatNumber, EveryValueReadsBackInEveryRadix)
     for (uint32_t v = 0; v <= 65535; ++v) {
         for (uint8_t radix : {2, 10, 16}) {
             char text[numberTextSize];
-            formatNumber(static_cast<uint16_t>(v), radix, 0, ' ', text);
+            formatNumber(static_cast<uint16_t>(v), radix, text);
             uint16_t back = 0;
             ASSERT_TRUE(parseNumber(text, back)) << text;
             ASSERT_EQ(back, v) << text;

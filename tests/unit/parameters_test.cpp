@@ -3,9 +3,6 @@
 #include <string>
 
 #include "cmdline/parameters.h"
-#include "cmdline/tail.h"
-#include "common/number_text.h"
-#include "support/scripted_console.h"
 
 namespace quorvane {
 namespace {
@@ -13,21 +10,19 @@ namespace {
 struct Interpretation {
     uint8_t flags;
     bool accepted;
-    std::string message;
+    bool error;
+    std::string number;  // the number argument, when one was given
 };
 
 Interpretation interpret(const std::string& text, char after = '\r')
 {
     std::string bytes = std::string(1, static_cast<char>(text.size())) + text + after;
-    test::ScriptedConsole::start("");
-    resetCommandTailState();
-    NumberText[0] = '\0';
-    RunOptions options = interpretParameters(reinterpret_cast<const uint8_t*>(bytes.data()));
-    EXPECT_TRUE(options.parametersAccepted == 0 || options.parametersAccepted == 0xF0);
-    return {options.flags, options.parametersAccepted == 0xF0, test::ScriptedConsole::output()};
+    CommandLine commandLine{};
+    interpretParameters(reinterpret_cast<const uint8_t*>(bytes.data()), commandLine);
+    const RunOptions& options = commandLine.options;
+    std::string number = (options.flags & numberGiven) != 0 ? commandLine.NumberArgument : "";
+    return {options.flags, options.parametersAccepted, commandLine.parameterError, number};
 }
-
-const std::string error = "Invalid parameter(s).\r\n\r\n";
 
 std::string slashD(int times)
 {
@@ -79,7 +74,7 @@ TEST(InterpretParameters, Table)
         Interpretation got = interpret(c.tail);
         EXPECT_EQ(got.flags, c.flags) << '"' << c.tail << '"';
         EXPECT_EQ(got.accepted, c.accepted) << '"' << c.tail << '"';
-        EXPECT_EQ(got.message, c.reportsError ? error : "") << '"' << c.tail << '"';
+        EXPECT_EQ(got.error, c.reportsError) << '"' << c.tail << '"';
     }
 }
 
@@ -88,27 +83,22 @@ TEST(InterpretParameters, MalformedTailIsOneParameterError)
     Interpretation got = interpret(" /h", 'x');
     EXPECT_FALSE(got.accepted);
     EXPECT_EQ(got.flags & (showDecimal | showHex | showBinary), showDecimal | showHex | showBinary);
-    EXPECT_EQ(got.message, error);
+    EXPECT_TRUE(got.error);
 }
 
-TEST(InterpretParameters, NumberTokenGoesToNumberText)
+TEST(InterpretParameters, NumberTokenIsTheNumberArgument)
 {
-    interpret(" 1Ah /b");
-    EXPECT_STREQ(NumberText, "1Ah");
-    interpret(" /h 12345678901234567");
-    EXPECT_STREQ(NumberText, "12345678901234567");
+    EXPECT_EQ(interpret(" 1Ah /b").number, "1Ah");
+    EXPECT_EQ(interpret(" /h 12345678901234567").number, "12345678901234567");
 }
 
-// One character more than NumberText holds: no piece of it is kept, and the
-// byte after NumberText is never touched.
+// One character more than a number text holds: no piece of it is kept, and
+// the byte after NumberArgument is never touched.
 TEST(InterpretParameters, OverlongNumberTokenBecomesTheEmptyText)
 {
-    interpret(" 123456789012345678");
-    EXPECT_STREQ(NumberText, "");
-    interpret(" " + std::string(120, '1') + " /b");
-    EXPECT_STREQ(NumberText, "");
+    EXPECT_EQ(interpret(" 123456789012345678").number, "");
+    EXPECT_EQ(interpret(" " + std::string(120, '1') + " /b").number, "");
 }
-
 
 }  // namespace
 }  // namespace quorvane

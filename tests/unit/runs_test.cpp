@@ -13,18 +13,18 @@ class WholeRun : public ::testing::TestWithParam<TableRun> {};
 TEST_P(WholeRun, GivesTheTranscriptAndReturnCode)
 {
     const TableRun& run = GetParam();
-    ScriptedConsole::start(run.input);
+    scriptedConsole::start(run.input);
     EXPECT_EQ(runWithArguments(run.arguments), run.code);
-    EXPECT_EQ(ScriptedConsole::output(), run.output);
+    EXPECT_EQ(scriptedConsole::output(), run.output);
 }
 
 // Input may arrive a byte at a time without changing anything.
 TEST_P(WholeRun, IsTheSameWhenInputTricklesIn)
 {
     const TableRun& run = GetParam();
-    ScriptedConsole::start(run.input, 1);
+    scriptedConsole::start(run.input, 1);
     EXPECT_EQ(runWithArguments(run.arguments), run.code);
-    EXPECT_EQ(ScriptedConsole::output(), run.output);
+    EXPECT_EQ(scriptedConsole::output(), run.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeRun, ::testing::ValuesIn(loadRunTable(QUORVANE_RUN_TABLE)),
@@ -39,18 +39,18 @@ INSTANTIATE_TEST_SUITE_P(Table, WholeRun, ::testing::ValuesIn(loadRunTable(QUORV
 // Every text goes out in one write: a label and its number are two writes.
 TEST(WholeRunWrites, OneWritePerText)
 {
-    ScriptedConsole::start("255\nN\n");
+    scriptedConsole::start("255\nN\n");
     runWithArguments({"/h"});
     std::vector<std::string> expected = {"\r\nEnter a number: ", "\r\nThe number in hexadecimal is: ",
                                          "FFH", "\r\nTry another (Y/N) ? "};
-    EXPECT_EQ(ScriptedConsole::writes(), expected);
+    EXPECT_EQ(scriptedConsole::writes(), expected);
 }
 
 TEST(WholeRunWrites, EightWritesPerConversionWithAllNotations)
 {
-    ScriptedConsole::start("1\nY\n2\nN\n");
+    scriptedConsole::start("1\nY\n2\nN\n");
     runWithArguments({"/d/h/b"});
-    EXPECT_EQ(ScriptedConsole::writes().size(), 2u * 8u);
+    EXPECT_EQ(scriptedConsole::writes().size(), 2u * 8u);
 }
 
 }  // namespace

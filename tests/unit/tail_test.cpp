@@ -15,22 +15,27 @@ std::string tail(const std::string& text, char after = '\r')
     return std::string(1, static_cast<char>(text.size())) + text + after;
 }
 
-std::vector<std::string> tokens()
-{
-    std::vector<std::string> found;
-    const char* p = reinterpret_cast<const char*>(TokenArea);
-    for (uint8_t i = 0; i < tokenCount; ++i) {
-        found.emplace_back(p);
-        p += found.back().size() + 1;
+// A tail split into fresh tokens.
+struct Split {
+    explicit Split(const std::string& bytes)
+        : succeeded(splitCommandTail(reinterpret_cast<const uint8_t*>(bytes.data()), tokens))
+    {
     }
-    return found;
-}
 
-bool split(const std::string& bytes)
-{
-    resetCommandTailState();
-    return splitCommandTail(reinterpret_cast<const uint8_t*>(bytes.data()));
-}
+    std::vector<std::string> words() const
+    {
+        std::vector<std::string> found;
+        const char* p = reinterpret_cast<const char*>(tokens.TokenArea);
+        for (uint8_t i = 0; i < tokens.tokenCount; ++i) {
+            found.emplace_back(p);
+            p += found.back().size() + 1;
+        }
+        return found;
+    }
+
+    CommandTokens tokens{};
+    bool succeeded;
+};
 
 std::string repeat(const std::string& piece, int times)
 {
@@ -68,48 +73,60 @@ TEST(SplitCommandTail, Table)
         {tail(" 12", 'x'), false, {}},
         {tail("   ", '\0'), false, {}},
         {tail("", 'A'), false, {}},
+        // Blanks are skipped within the counted text only: the byte after it
+        // must be the CR, be it a blank or not.
+        {tail("  ", ' '), false, {}},
+        {tail(" 1 ", '\t'), false, {}},
+        {std::string("\x02  \r1"), true, {}},
+        {std::string("\x03 1 \r /h"), true, {"1"}},
         // A CR inside the text ends the tail; the token in progress is dropped.
         {tail(" 1 23\r/x"), true, {"1"}},
         {tail("\r123"), true, {}},
     };
     for (const SplitCase& c : cases) {
-        EXPECT_EQ(split(c.bytes), c.succeeds) << testing::PrintToString(c.bytes);
+        Split split(c.bytes);
+        EXPECT_EQ(split.succeeded, c.succeeds) << testing::PrintToString(c.bytes);
         if (c.succeeds)
-            EXPECT_EQ(tokens(), c.tokens) << testing::PrintToString(c.bytes);
+            EXPECT_EQ(split.words(), c.tokens) << testing::PrintToString(c.bytes);
     }
 }
 
 TEST(SplitCommandTail, TrailingBlankLeavesASecondNul)
 {
-    ASSERT_TRUE(split(tail(" 123 ")));
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(TokenArea), 6), std::string("123\0\0\0", 6));
-    EXPECT_EQ(tokenCount, 1);
+    Split split(tail(" 123 "));
+    ASSERT_TRUE(split.succeeded);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(split.tokens.TokenArea), 6),
+              std::string("123\0\0\0", 6));
+    EXPECT_EQ(split.tokens.tokenCount, 1);
 }
 
 TEST(SplitCommandTail, EmptyTailWritesNothing)
 {
-    ASSERT_TRUE(split(tail("  ")));
-    EXPECT_EQ(TokenArea[0], 0);
-    EXPECT_EQ(tokenCount, 0);
+    Split split(tail("  "));
+    ASSERT_TRUE(split.succeeded);
+    EXPECT_EQ(split.tokens.TokenArea[0], 0);
+    EXPECT_EQ(split.tokens.tokenCount, 0);
 }
 
 // 63 switches fill TokenArea exactly; 64 and more, or a run of slashes,
 // would need more than it holds and are refused, never written past it.
 TEST(SplitCommandTail, TokenAreaBounds)
 {
-    EXPECT_TRUE(split(tail(repeat("/d", 63))));
-    EXPECT_EQ(tokenCount, 63);
-    EXPECT_FALSE(split(tail(repeat("/", 96))));
-    EXPECT_FALSE(split(tail(repeat("/d", 63) + "/")));
-    EXPECT_TRUE(split(tail(repeat("/", 94))));
-    EXPECT_EQ(tokenCount, 94);
+    Split full(tail(repeat("/d", 63)));
+    EXPECT_TRUE(full.succeeded);
+    EXPECT_EQ(full.tokens.tokenCount, 63);
+    EXPECT_FALSE(Split(tail(repeat("/", 96))).succeeded);
+    EXPECT_FALSE(Split(tail(repeat("/d", 63) + "/")).succeeded);
+    Split slashes(tail(repeat("/", 94)));
+    EXPECT_TRUE(slashes.succeeded);
+    EXPECT_EQ(slashes.tokens.tokenCount, 94);
 }
 
 TEST(SplitCommandTail, RefusesTextLongerThanADosTail)
 {
-    EXPECT_TRUE(split(tail(" " + std::string(125, '1'))));
-    EXPECT_FALSE(split(tail(" " + std::string(126, '1'))));
-    EXPECT_FALSE(split(tail(std::string(200, ' '))));
+    EXPECT_TRUE(Split(tail(" " + std::string(125, '1'))).succeeded);
+    EXPECT_FALSE(Split(tail(" " + std::string(126, '1'))).succeeded);
+    EXPECT_FALSE(Split(tail(std::string(200, ' '))).succeeded);
 }
 
 // Typed straight after the program's name on DOS (QUORVANE.COM/d/d...), the
@@ -124,32 +141,18 @@ TEST(NextToken, ScanBudgetOfATailWithoutLeadingBlank)
         uint8_t budgetLeft;
     } cases[] = {{62, 62, 3}, {63, 62, 0}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(split(tail(repeat("/d", c.switches))));
-        const uint8_t* p = TokenArea;
+        Split split(tail(repeat("/d", c.switches)));
+        ASSERT_TRUE(split.succeeded);
+        CommandTokens& tokens = split.tokens;
+        const uint8_t* p = tokens.TokenArea;
         int walked = 0;
-        while (walked < c.switches && nextToken(p))
+        while (walked < c.switches && nextToken(tokens, p))
             ++walked;
         EXPECT_EQ(walked, c.walked) << c.switches << " switches";
-        EXPECT_EQ(scanBudget, c.budgetLeft) << c.switches << " switches";
-        const uint8_t* again = TokenArea;
-        EXPECT_FALSE(nextToken(again)) << "the tokens can be walked once only";
+        EXPECT_EQ(tokens.scanBudget, c.budgetLeft) << c.switches << " switches";
+        const uint8_t* again = tokens.TokenArea;
+        EXPECT_FALSE(nextToken(tokens, again)) << "the tokens can be walked once only";
     }
-}
-
-TEST(SkipBlanks, StopsAtTheCount)
-{
-    const uint8_t text[] = "  \t x";
-    const uint8_t* p = text;
-    uint8_t remaining = 2;
-    skipBlanks(p, remaining);
-    EXPECT_EQ(p, text + 2);
-    EXPECT_EQ(remaining, 0);
-    skipBlanks(p, remaining);
-    EXPECT_EQ(p, text + 2);
-    remaining = 10;
-    skipBlanks(p, remaining);
-    EXPECT_EQ(*p, 'x');
-    EXPECT_EQ(remaining, 8);
 }
 
 }  // namespace

@@ -21,25 +21,25 @@ public:
     std::string echoed;
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         for (;;) {
             if (position_ < keys_.size() && keys_[position_] == '~') {
                 ++position_;
                 if (timeoutMilliseconds >= 0)
-                    return nothingYet;
+                    return KeyRead::none(KeyResult::NothingYet);
             } else if (position_ < keys_.size() && keys_[position_] == '^') {
                 if (timeoutMilliseconds >= 0)
-                    return nothingYet;
+                    return KeyRead::none(KeyResult::NothingYet);
                 ++position_;
-                return continued;
+                return KeyRead::none(KeyResult::Continued);
             } else {
                 break;
             }
         }
         if (position_ == keys_.size())
-            return endOfInput;
-        return static_cast<uint8_t>(keys_[position_++]);
+            return KeyRead::none(KeyResult::EndOfInput);
+        return KeyRead::of(static_cast<uint8_t>(keys_[position_++]));
     }
 
 private:

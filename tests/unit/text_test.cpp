@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
+#include "console/text.h"
 
 namespace quorvane {
 namespace {

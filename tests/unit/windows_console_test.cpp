@@ -62,7 +62,7 @@ public:
     std::string echoed;
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         return keys_.nextByte(timeoutMilliseconds, [this] {
             if (position_ == events_.size())

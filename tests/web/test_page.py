@@ -8,7 +8,10 @@ it behaves as a page for people should (a new run on a key, the Run button,
 the terminal filling the window, Ctrl+V, the bell in words, a phone's
 screen), and axe-core finds nothing wrong in it.
 
-usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT_FOLDER AXE_SCRIPT
+The zip of the page, unpacked, must work as the page's folder does, opened
+from a file and served.
+
+usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT_FOLDER AXE_SCRIPT PAGE_ZIP
 """
 
 import functools
@@ -23,6 +26,7 @@ import termios
 import threading
 import time
 import unittest
+import zipfile
 from dataclasses import dataclass
 
 from selenium import webdriver
@@ -31,7 +35,7 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-PAGE = NATIVE = SCREENSHOTS = AXE = None  # set from the command line
+PAGE = NATIVE = SCREENSHOTS = AXE = ZIP = None  # set from the command line
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "key_scripts.txt")
 WINDOW = (1100, 1000)  # tall enough that no script scrolls the screen
 SETTLE_TIMEOUT = 10.0
@@ -401,6 +405,21 @@ class KeyScripts(PageTest):
         self.run_script(session, "file://" + os.path.abspath(PAGE) + "/")
         self.page.driver.save_screenshot(os.path.join(SCREENSHOTS, "session.png"))
 
+    def test_the_zip_unpacked_is_a_folder_that_runs_opened_from_a_file_and_served(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            names = archive.namelist()
+            archive.extractall(self.folder)
+        folder, = {name.split("/")[0] for name in names}
+        self.assertEqual(folder, os.path.basename(ZIP)[:-len(".zip")])
+        self.assertEqual(names, sorted(names))
+        self.assertEqual(sorted(name.split("/", 1)[1] for name in names), sorted(os.listdir(PAGE)))
+        unpacked = os.path.join(self.folder, folder)
+        session = read_table()[0]
+        self.run_script(session, "file://" + unpacked + "/")
+        served = Server(unpacked)
+        self.addCleanup(served.close)
+        self.run_script(session, served.url)
+
 
 class OpenPage(PageTest):
     """A page at its first prompt or question."""
@@ -671,8 +690,8 @@ class NothingForAxe(OpenPage):
 
 if __name__ == "__main__":
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ ends the native program with no core file
-    PAGE, NATIVE, SCREENSHOTS, AXE = (os.path.abspath(a) for a in sys.argv[1:5])
-    del sys.argv[1:5]
+    PAGE, NATIVE, SCREENSHOTS, AXE, ZIP = (os.path.abspath(a) for a in sys.argv[1:6])
+    del sys.argv[1:6]
     os.makedirs(SCREENSHOTS, exist_ok=True)
     result = unittest.main(exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() else 1)

@@ -4,15 +4,6 @@
 
 namespace quorvane {
 
-namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-}  // namespace
-
 // A quoted name may hold blanks (C:\Program Files\...); an unquoted one may
 // hold slashes (C:/tools/quorvane.exe), so only a blank ends it. A quote
 // never closed runs to the end: the whole line is the name.
@@ -25,7 +16,7 @@ const char* skipProgramName(const char* commandLine)
             ++c;
         return *c == '"' ? c + 1 : c;
     }
-    while (*c != '\0' && !isBlank(*c))
+    while (*c != '\0' && !isBlank(static_cast<uint8_t>(*c)))
         ++c;
     return c;
 }

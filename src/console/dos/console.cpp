@@ -4,6 +4,8 @@
 // holding a NUL, which is Unusable.
 #include "console/console.h"
 
+#include "console/text.h"
+
 namespace quorvane {
 
 namespace {

@@ -15,7 +15,7 @@ void OutputBuffer::appendToFullBuffer(const char* bytes, size_t count)
 
 void OutputBuffer::flush()
 {
-    writeAll(bytes_, used_.exchange(0, std::memory_order_acquire));
+    writeAll(bytes_, __atomic_exchange_n(&used_, 0, __ATOMIC_ACQUIRE));
 }
 
 void OutputBuffer::writeAll(const char* bytes, size_t count)

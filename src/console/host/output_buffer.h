@@ -3,8 +3,6 @@
 
 #include <stddef.h>
 
-#include <atomic>
-
 #include "console/host/stream_input.h"
 
 namespace quorvane {
@@ -38,14 +36,14 @@ public:
 
     void append(const char* bytes, size_t count)
     {
-        size_t used = used_.load(std::memory_order_relaxed);
+        size_t used = __atomic_load_n(&used_, __ATOMIC_RELAXED);
         if (count > capacity - used) {
             appendToFullBuffer(bytes, count);
             return;
         }
         __builtin_memcpy(bytes_ + used, bytes, count);
         // Counted only once they are in place.
-        used_.store(used + count, std::memory_order_release);
+        __atomic_store_n(&used_, used + count, __ATOMIC_RELEASE);
     }
 
     // Writes out what was gathered. A handler that ends the process may call
@@ -62,7 +60,9 @@ private:
     void* context_;
     char* bytes_;
     // Atomic only for such a handler; the program itself has one thread.
-    std::atomic<size_t> used_ = 0;
+    // The compiler's atomic operations rather than std::atomic, whose header
+    // a freestanding target such as WebAssembly does not have.
+    size_t used_ = 0;
 };
 
 }  // namespace quorvane

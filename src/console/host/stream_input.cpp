@@ -1,11 +1,10 @@
 #include "console/host/stream_input.h"
 
+#include "console/text.h"
+
 namespace quorvane {
 
 namespace {
-
-constexpr int lineFeed = 0x0A;
-constexpr int carriageReturn = 0x0D;
 
 bool isLineEnd(int byte)
 {

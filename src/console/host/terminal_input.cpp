@@ -1,13 +1,13 @@
 #include "console/host/terminal_input.h"
 
+#include "console/text.h"
+
 namespace quorvane {
 
 namespace {
 
 constexpr uint8_t endOfTransmission = 0x04;  // Ctrl-D
 constexpr uint8_t backspace = 0x08;
-constexpr uint8_t lineFeed = 0x0A;
-constexpr uint8_t carriageReturn = 0x0D;
 constexpr uint8_t escape = 0x1B;
 constexpr uint8_t deleteKey = 0x7F;
 
@@ -23,7 +23,7 @@ struct Key {
     char bytes[longestCharacter];
 };
 
-bool isContinuationByte(int byte)
+bool isContinuationByte(uint8_t byte)
 {
     return (byte & 0xC0) == 0x80;
 }
@@ -46,18 +46,18 @@ size_t utf8Length(uint8_t lead)
 // A lone ESC, with nothing following soon, is a control key of its own.
 Key readEscapeSequence(KeyPort& port)
 {
-    int byte = port.next(sameKeyMilliseconds);
-    if (byte == KeyPort::endOfInput)
+    KeyRead read = port.next(sameKeyMilliseconds);
+    if (read.result == KeyResult::EndOfInput)
         return {Key::Kind::Ended, 0, {}};
-    if (byte == KeyPort::nothingYet)
+    if (read.result == KeyResult::NothingYet)
         return {Key::Kind::Control, 1, {static_cast<char>(escape)}};
-    if (byte == '[') {
-        byte = port.next(sameKeyMilliseconds);
-        if (byte == '[')
-            byte = port.next(sameKeyMilliseconds);
-        while (byte >= 0 && (byte < 0x40 || byte > 0x7E))
-            byte = port.next(sameKeyMilliseconds);
-    } else if (byte == 'O') {
+    if (read.is('[')) {
+        read = port.next(sameKeyMilliseconds);
+        if (read.is('['))
+            read = port.next(sameKeyMilliseconds);
+        while (read.isByte() && (read.byte < 0x40 || read.byte > 0x7E))
+            read = port.next(sameKeyMilliseconds);
+    } else if (read.is('O')) {
         port.next(sameKeyMilliseconds);
     }
     return {Key::Kind::Sequence, 0, {}};
@@ -68,27 +68,32 @@ Key readCharacter(KeyPort& port, uint8_t lead)
     Key key = {Key::Kind::Character, 1, {static_cast<char>(lead)}};
     size_t expected = utf8Length(lead);
     while (key.length < expected) {
-        int byte = port.next(sameKeyMilliseconds);
-        if (!isContinuationByte(byte)) {
-            if (byte >= 0)
-                port.putBack(byte);  // a broken sequence is taken as far as it goes
+        KeyRead read = port.next(sameKeyMilliseconds);
+        if (!read.isByte() || !isContinuationByte(read.byte)) {
+            if (read.isByte())
+                port.putBack(read.byte);  // a broken sequence is taken as far as it goes
             break;
         }
-        key.bytes[key.length++] = static_cast<char>(byte);
+        key.bytes[key.length++] = static_cast<char>(read.byte);
     }
     return key;
 }
 
 Key readKey(KeyPort& port)
 {
-    int byte = port.next(-1);
-    if (byte == KeyPort::endOfInput)
+    KeyRead read = port.next(-1);
+    switch (read.result) {
+    case KeyResult::EndOfInput:
         return {Key::Kind::Ended, 0, {}};
-    if (byte == KeyPort::continued)
+    case KeyResult::Continued:
         return {Key::Kind::Continued, 0, {}};
-    if (byte == KeyPort::extendedKey)
+    case KeyResult::ExtendedKey:
+    case KeyResult::NothingYet:  // never, from a wait without a timeout
         return {Key::Kind::Sequence, 0, {}};
-    uint8_t lead = static_cast<uint8_t>(byte);
+    case KeyResult::Byte:
+        break;
+    }
+    uint8_t lead = read.byte;
     if (lead == escape)
         return readEscapeSequence(port);
     // A continuation byte with no character to continue is ignored as control

@@ -8,35 +8,56 @@
 
 namespace quorvane {
 
+// How one read of a KeyPort came out. Byte: a byte arrived, in KeyRead::byte.
+// ExtendedKey: a key that gives no character (an arrow, a function key), from
+// a console that reports keys rather than bytes; one key, taken as an escape
+// sequence is. NothingYet: no byte within the timeout. Continued: the program
+// was stopped and has been continued (Ctrl-Z, then fg), so the screen may no
+// longer show the prompt and the line, which the reader then shows again.
+// The others are negative so that a read crosses the page's import as one
+// number, a byte or one of them; the page's script gives them the same names
+// (driver/web/page/page.js, KeyResult).
+enum class KeyResult : int8_t {
+    Byte = 0,
+    EndOfInput = -1,
+    NothingYet = -2,
+    Continued = -3,
+    ExtendedKey = -4,
+};
+
+struct KeyRead {
+    KeyResult result;
+    uint8_t byte;  // only for Byte
+
+    static constexpr KeyRead of(uint8_t byte) { return {KeyResult::Byte, byte}; }
+    static constexpr KeyRead none(KeyResult result) { return {result, 0}; }
+
+    constexpr bool isByte() const { return result == KeyResult::Byte; }
+    constexpr bool is(uint8_t c) const { return isByte() && byte == c; }
+};
+
 // Where a terminal's keys come from and where their echo goes. The terminal
 // is in non-canonical mode with its own echo off, so every key arrives as it
 // is pressed and the program echoes what it takes.
 class KeyPort {
 public:
-    static constexpr int endOfInput = -1;
-    static constexpr int nothingYet = -2;
-    static constexpr int continued = -4;
-    // A key that gives no character (an arrow, a function key), from a
-    // console that reports keys rather than bytes: one key, taken as an
-    // escape sequence is.
-    static constexpr int extendedKey = -5;
-
-    // The next byte, or extendedKey; with a timeout in milliseconds,
-    // nothingYet when none arrived in time. A negative timeout waits as long
-    // as it takes, and may end with continued instead: the program was
-    // stopped and has been continued (Ctrl-Z, then fg), so the screen may no
-    // longer show the prompt and the line, which the reader then shows again.
-    int next(int timeoutMilliseconds)
+    // The next byte, or ExtendedKey; with a timeout in milliseconds,
+    // NothingYet when none arrived in time. A negative timeout waits as long
+    // as it takes, and may end with Continued instead.
+    KeyRead next(int timeoutMilliseconds)
     {
-        if (heldByte_ == noByte)
+        if (!holdingByte_)
             return readByte(timeoutMilliseconds);
-        int byte = heldByte_;
-        heldByte_ = noByte;
-        return byte;
+        holdingByte_ = false;
+        return KeyRead::of(heldByte_);
     }
 
     // Gives back a byte read too far, so that the next key starts with it.
-    void putBack(int byte) { heldByte_ = byte; }
+    void putBack(uint8_t byte)
+    {
+        heldByte_ = byte;
+        holdingByte_ = true;
+    }
 
     virtual void echo(const char* bytes, size_t count) = 0;
 
@@ -46,11 +67,11 @@ public:
 
 protected:
     ~KeyPort() = default;
-    virtual int readByte(int timeoutMilliseconds) = 0;
+    virtual KeyRead readByte(int timeoutMilliseconds) = 0;
 
 private:
-    static constexpr int noByte = -3;
-    int heldByte_ = noByte;
+    bool holdingByte_ = false;
+    uint8_t heldByte_ = 0;
 };
 
 // Line editing as DOS buffered input does it: printable characters are echoed

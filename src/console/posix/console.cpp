@@ -43,25 +43,27 @@ public:
     void repeatPrompt() override { writeString(lastText); }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
         flushOutput();
-        switch (TerminalSession::waitForByte(timeoutMilliseconds)) {
-        case TerminalSession::Wait::TimedOut:
-            return nothingYet;
-        case TerminalSession::Wait::Continued:
-            return continued;
-        case TerminalSession::Wait::Ready:
+        switch (terminalSession::waitForByte(timeoutMilliseconds)) {
+        case terminalSession::Wait::TimedOut:
+            return KeyRead::none(KeyResult::NothingYet);
+        case terminalSession::Wait::Continued:
+            return KeyRead::none(KeyResult::Continued);
+        case terminalSession::Wait::Ready:
             break;
         }
         uint8_t byte;
-        return readStandardInput(nullptr, &byte, 1) == 1 ? byte : endOfInput;
+        if (readStandardInput(nullptr, &byte, 1) != 1)
+            return KeyRead::none(KeyResult::EndOfInput);
+        return KeyRead::of(byte);
     }
 };
 
 bool inputIsTerminal()
 {
-    static const bool terminal = TerminalSession::takeStandardInput();
+    static const bool terminal = terminalSession::takeStandardInput();
     return terminal;
 }
 
@@ -87,10 +89,10 @@ InputResult readLine(char* destination, uint8_t limit)
 {
     if (!inputIsTerminal())
         return stream().readLine(destination, limit);
-    if (!TerminalSession::beginRead())
+    if (!terminalSession::beginRead())
         return InputResult::Ended;
     InputResult result = readTerminalLine(terminalPort, destination, limit);
-    TerminalSession::endRead();
+    terminalSession::endRead();
     return result;
 }
 
@@ -98,10 +100,10 @@ InputResult readKeyEcho(char& key)
 {
     if (!inputIsTerminal())
         return stream().readKey(key);
-    if (!TerminalSession::beginRead())
+    if (!terminalSession::beginRead())
         return InputResult::Ended;
     InputResult result = readTerminalKey(terminalPort, key);
-    TerminalSession::endRead();
+    terminalSession::endRead();
     return result;
 }
 

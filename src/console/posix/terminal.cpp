@@ -206,7 +206,7 @@ void takeBackTerminalForRead()
 
 // Without every handler in place, a signal could end the process with the
 // terminal in our mode; reading it in the user's own settings is safe.
-bool TerminalSession::takeStandardInput()
+bool terminalSession::takeStandardInput()
 {
     return isatty(STDIN_FILENO) == 1 && installHandlers();
 }
@@ -216,7 +216,7 @@ bool TerminalSession::takeStandardInput()
 // out first: a program started in the background is stopped when it switches
 // the terminal, and the read shows its prompt again once it is continued, so
 // a prompt still held back would then be shown twice.
-bool TerminalSession::beginRead()
+bool terminalSession::beginRead()
 {
     if (terminalGone)
         return false;
@@ -239,7 +239,7 @@ bool TerminalSession::beginRead()
 
 // Settings first: a signal arriving in between then restores them once more,
 // which is harmless, rather than not at all.
-void TerminalSession::endRead()
+void terminalSession::endRead()
 {
     if (!restoreUserSettings())
         terminalGone = 1;
@@ -247,7 +247,7 @@ void TerminalSession::endRead()
     unblockContinue();
 }
 
-TerminalSession::Wait TerminalSession::waitForByte(int timeoutMilliseconds)
+terminalSession::Wait terminalSession::waitForByte(int timeoutMilliseconds)
 {
     bool endless = timeoutMilliseconds < 0;
     struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};

@@ -12,28 +12,29 @@ namespace quorvane {
 // A terminal whose settings can no longer be read or set has gone away (it
 // was hung up, say): every read from then on finds the end of input, and the
 // terminal is never switched without its settings being known to give back.
-class TerminalSession {
-public:
-    // Whether standard input is a terminal that the program may take: one
-    // whose settings can be given back however the process ends. When the
-    // signal handlers that do so cannot be installed, the terminal is read
-    // in the user's own settings, as a stream.
-    static bool takeStandardInput();
+namespace terminalSession {
 
-    // Switches to non-canonical mode without echo for one read; false when
-    // the terminal is gone, and then nothing is changed.
-    static bool beginRead();
-    // Puts the user's settings back exactly.
-    static void endRead();
+// Whether standard input is a terminal that the program may take: one
+// whose settings can be given back however the process ends. When the
+// signal handlers that do so cannot be installed, the terminal is read
+// in the user's own settings, as a stream.
+bool takeStandardInput();
 
-    enum class Wait { Ready, TimedOut, Continued };
-    // Waits for a byte on standard input, as long as it takes when the
-    // timeout is negative. Such an endless wait reports Continued once the
-    // process has been stopped and continued during the read, since the
-    // screen may then show other things than the read left there; a timed
-    // wait ends as TimedOut instead and leaves the news for the next one.
-    static Wait waitForByte(int timeoutMilliseconds);
-};
+// Switches to non-canonical mode without echo for one read; false when
+// the terminal is gone, and then nothing is changed.
+bool beginRead();
+// Puts the user's settings back exactly.
+void endRead();
+
+enum class Wait { Ready, TimedOut, Continued };
+// Waits for a byte on standard input, as long as it takes when the
+// timeout is negative. Such an endless wait reports Continued once the
+// process has been stopped and continued during the read, since the
+// screen may then show other things than the read left there; a timed
+// wait ends as TimedOut instead and leaves the news for the next one.
+Wait waitForByte(int timeoutMilliseconds);
+
+}  // namespace terminalSession
 
 }  // namespace quorvane
 

@@ -3,6 +3,7 @@
 // Backspace as DEL, arrows as escape sequences), so the terminal line editor
 // that the host platforms share reads them unchanged.
 #include "console/console.h"
+#include "console/text.h"
 
 #include "console/host/terminal_input.h"
 #include "console/web/page_imports.h"
@@ -29,16 +30,18 @@ public:
     void echo(const char* bytes, size_t count) override { pageWrite(bytes, count); }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
-        int byte = pageReadByte(timeoutMilliseconds);
+        int read = pageReadByte(timeoutMilliseconds);
+        if (read < 0)
+            return KeyRead::none(static_cast<KeyResult>(read));
         for (const EndingKey& key : endingKeys) {
-            if (byte == key.byte) {
+            if (read == key.byte) {
                 echo(key.shown, sizeof key.shown - 1);
                 pageExit(key.status);
             }
         }
-        return byte;
+        return KeyRead::of(static_cast<uint8_t>(read));
     }
 };
 

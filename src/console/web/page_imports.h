@@ -12,7 +12,8 @@ extern "C" {
 __attribute__((import_module("page"), import_name("write")))
 void pageWrite(const char* bytes, size_t count);
 
-// The next byte of what was typed, or -2 when none came within the timeout
+// The next byte of what was typed, or KeyResult::NothingYet (a negative
+// number, console/host/terminal_input.h) when none came within the timeout
 // (a negative timeout waits as long as it takes). When nothing is waiting,
 // the program's stack is set aside while the browser goes on, and picked up
 // again when a key comes, so this looks like a blocking read from here.

@@ -4,6 +4,7 @@
 // and edited by the same line editor as a POSIX terminal, or a byte stream
 // (a pipe, a file, NUL), read by the same reader as a POSIX pipe.
 #include "console/console.h"
+#include "console/text.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -48,17 +49,17 @@ long writeStandardOutput(void*, const char* bytes, size_t count)
 char gathered[OutputBuffer::capacity];
 constinit OutputBuffer output(writeStandardOutput, nullptr, gathered);
 
-// Whoever drives the program sees everything it wrote before it waits; with
-// nobody left to see it, there is nothing to wait for.
-bool flushOutput()
+void flushOutput()
 {
     output.flush();
-    return !outputGone;
 }
 
+// Whoever drives the program sees everything it wrote before it waits; with
+// nobody left to see it, there is nothing to wait for.
 long readStandardInput(void*, uint8_t* buffer, size_t size)
 {
-    if (!flushOutput())
+    flushOutput();
+    if (outputGone)
         return -1;
     DWORD count;
     if (!ReadFile(standardInput(), buffer, static_cast<DWORD>(size), &count, nullptr))
@@ -69,51 +70,51 @@ long readStandardInput(void*, uint8_t* buffer, size_t size)
 // While a read waits for keys the console gives every key event as it comes,
 // without its own echo or line editing; Ctrl-C and Ctrl-Break stay signals.
 // Everything else is the user's console as it was found.
-class ConsoleSession {
-public:
-    static void beginRead(HANDLE input)
-    {
-        if (!handlerInstalled_) {
-            SetConsoleCtrlHandler(onBreak, TRUE);
-            handlerInstalled_ = true;
-        }
-        GetConsoleMode(input, &userMode_);
-        input_ = input;
-        reading_ = 1;
-        DWORD mode = (userMode_ | ENABLE_PROCESSED_INPUT) &
-                     ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
-        SetConsoleMode(input, mode);
-    }
+namespace consoleSession {
 
-    // The mode first: a break in between then sets it back once more, which
-    // is harmless, rather than not at all.
-    static void endRead()
-    {
-        SetConsoleMode(input_, userMode_);
-        reading_ = 0;
-    }
+HANDLE input = nullptr;
+DWORD userMode = 0;
+volatile LONG reading = 0;
+bool handlerInstalled = false;
 
-private:
-    // Runs on a thread of its own, which Windows starts for the event. Like
-    // DOS on a break, show the key and leave the cursor on a fresh line; end
-    // as Windows ends a program on Ctrl-C.
-    static BOOL WINAPI onBreak(DWORD event)
-    {
-        if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
-            return FALSE;
-        output.flush();
-        if (reading_) {
-            SetConsoleMode(input_, userMode_);
-            writeStandardOutput(nullptr, "^C\r\n", 4);
-        }
-        ExitProcess(STATUS_CONTROL_C_EXIT);
+// Runs on a thread of its own, which Windows starts for the event. Like DOS
+// on a break, show the key and leave the cursor on a fresh line; end as
+// Windows ends a program on Ctrl-C.
+BOOL WINAPI onBreak(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    output.flush();
+    if (reading) {
+        SetConsoleMode(input, userMode);
+        writeStandardOutput(nullptr, "^C\r\n", 4);
     }
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
 
-    static inline HANDLE input_ = nullptr;
-    static inline DWORD userMode_ = 0;
-    static inline volatile LONG reading_ = 0;
-    static inline bool handlerInstalled_ = false;
-};
+void beginRead(HANDLE consoleInput)
+{
+    if (!handlerInstalled) {
+        SetConsoleCtrlHandler(onBreak, TRUE);
+        handlerInstalled = true;
+    }
+    GetConsoleMode(consoleInput, &userMode);
+    input = consoleInput;
+    reading = 1;
+    DWORD mode = (userMode | ENABLE_PROCESSED_INPUT) &
+                 ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+    SetConsoleMode(consoleInput, mode);
+}
+
+// The mode first: a break in between then sets it back once more, which is
+// harmless, rather than not at all.
+void endRead()
+{
+    SetConsoleMode(input, userMode);
+    reading = 0;
+}
+
+}  // namespace consoleSession
 
 // Key events become the bytes a POSIX terminal would send.
 class ConsolePort final : public KeyPort {
@@ -138,10 +139,12 @@ public:
     }
 
 protected:
-    int readByte(int timeoutMilliseconds) override
+    KeyRead readByte(int timeoutMilliseconds) override
     {
-        return keys_.nextByte(timeoutMilliseconds,
-                              [this] { return flushOutput() && takeNextKeyEvent(); });
+        return keys_.nextByte(timeoutMilliseconds, [this] {
+            flushOutput();
+            return !outputGone && takeNextKeyEvent();
+        });
     }
 
 private:
@@ -202,9 +205,9 @@ InputResult readLine(char* destination, uint8_t limit)
         return InputResult::Ended;
     if (!inputIsConsole())
         return stream().readLine(destination, limit);
-    ConsoleSession::beginRead(standardInput());
+    consoleSession::beginRead(standardInput());
     InputResult result = readTerminalLine(consolePort, destination, limit);
-    ConsoleSession::endRead();
+    consoleSession::endRead();
     return outputGone ? InputResult::Ended : result;
 }
 
@@ -214,15 +217,15 @@ InputResult readKeyEcho(char& key)
         return InputResult::Ended;
     if (!inputIsConsole())
         return stream().readKey(key);
-    ConsoleSession::beginRead(standardInput());
+    consoleSession::beginRead(standardInput());
     InputResult result = readTerminalKey(consolePort, key);
-    ConsoleSession::endRead();
+    consoleSession::endRead();
     return outputGone ? InputResult::Ended : result;
 }
 
 void terminate(uint8_t code)
 {
-    output.flush();
+    flushOutput();
     ExitProcess(code);
 }
 

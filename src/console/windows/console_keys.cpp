@@ -72,18 +72,18 @@ void ConsoleKeys::take(const ConsoleKeyEvent& event)
     repeats_ = event.repeatCount > 0 ? event.repeatCount : 1;
 }
 
-int ConsoleKeys::next()
+KeyRead ConsoleKeys::next()
 {
     if (key_.kind == EditorKey::Kind::Extended) {
         --repeats_;
-        return KeyPort::extendedKey;
+        return KeyRead::none(KeyResult::ExtendedKey);
     }
     uint8_t byte = static_cast<uint8_t>(key_.bytes[next_++]);
     if (next_ == key_.length) {
         next_ = 0;
         --repeats_;
     }
-    return byte;
+    return KeyRead::of(byte);
 }
 
 EditorKey ConsoleKeys::decode(const ConsoleKeyEvent& event)

@@ -28,7 +28,7 @@ struct EditorKey {
 };
 
 // Turns key events into what a KeyPort hands the editor: the bytes of each
-// character together, and extendedKey for a key that gives none.
+// character together, and ExtendedKey for a key that gives none.
 class ConsoleKeys {
 public:
     void take(const ConsoleKeyEvent& event);
@@ -36,22 +36,22 @@ public:
     // Whether the keys taken so far are all handed on.
     bool empty() const { return repeats_ == 0; }
 
-    // The next byte, or KeyPort::extendedKey; only when not empty.
-    int next();
+    // The next byte, or ExtendedKey; only when not empty.
+    KeyRead next();
 
     // What a KeyPort reads: the next byte of the keys taken so far, or of
     // the next key among the events that takeEvent hands to take() one at a
     // time (false when there are none left: the end of input). Each key's
     // bytes come together, so a read with a timeout, which waits only for
-    // the rest of a key, gets KeyPort::nothingYet once they are handed on.
+    // the rest of a key, gets NothingYet once they are handed on.
     template <typename TakeEvent>
-    int nextByte(int timeoutMilliseconds, TakeEvent takeEvent)
+    KeyRead nextByte(int timeoutMilliseconds, TakeEvent takeEvent)
     {
         while (empty()) {
             if (timeoutMilliseconds >= 0)
-                return KeyPort::nothingYet;
+                return KeyRead::none(KeyResult::NothingYet);
             if (!takeEvent())
-                return KeyPort::endOfInput;
+                return KeyRead::none(KeyResult::EndOfInput);
         }
         return next();
     }

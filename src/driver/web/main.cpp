@@ -13,17 +13,6 @@ uint8_t commandTail[quorvane::commandTailSize];
 quorvane::CommandTailBuilder commandLine(commandTail);
 bool commandLineStarted = false;
 
-// Where the program's stack is set aside while it waits for a key: where
-// the saved part starts and ends, then the saved part. The deepest wait, in
-// the line editor, saves under a hundred bytes; running out would trap, so
-// there is room for ten times that.
-struct AsyncifyData {
-    uint32_t current;
-    uint32_t end;
-    alignas(8) uint8_t stack[1024];
-};
-AsyncifyData asyncifyData;
-
 }  // namespace
 
 extern "C" {
@@ -44,17 +33,5 @@ void startProgram()
 {
     commandLine.finish();
     quorvane::runProgram(commandTail);
-}
-
-__attribute__((export_name("asyncifyData")))
-void* asyncifyDataAddress()
-{
-    return &asyncifyData;
-}
-
-__attribute__((export_name("asyncifyStackSize")))
-uint32_t asyncifyStackSize()
-{
-    return sizeof asyncifyData.stack;
 }
 }

@@ -5,7 +5,9 @@
 'use strict';
 
 (function () {
-    const nothingYet = -2;  // what the program reads when a wait times out
+    // What readByte gives the program besides a byte (0 to 255): the values
+    // of enum class KeyResult in src/console/host/terminal_input.h.
+    const KeyResult = Object.freeze({endOfInput: -1, nothingYet: -2, continued: -3, extendedKey: -4});
     const bellMilliseconds = 150;
     const encoder = new TextEncoder();
 
@@ -63,7 +65,7 @@
             this.program.asyncify_stop_unwind();
             this.waiting = true;
             if (this.timeout >= 0)
-                this.timer = setTimeout(() => this.resume(nothingYet), this.timeout);
+                this.timer = setTimeout(() => this.resume(KeyResult.nothingYet), this.timeout);
         }
 
         resume(value) {

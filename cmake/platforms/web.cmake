@@ -1,0 +1,130 @@
+# The web page: the core, unchanged, compiled by clang for 32-bit
+# WebAssembly, with a console that talks to the page. binaryen's Asyncify pass
+# lets the program's reads wait for keys without blocking the browser. The
+# page lands in <build>/web/, which holds nothing else, so that the folder can
+# be copied to a static host as it is: index.html, its script and style, the
+# program (base64 in program.js, so that the page also works opened from a
+# file, where a browser refuses to fetch a .wasm), and xterm.js, the terminal
+# view, copied from node_modules (npm ci). The program's objects and the bare
+# quorvane.wasm stay in <build>/web-program/. QUORVANE_WEB_PAGE holds the
+# path of index.html once the page is part of the build. The page is also
+# packed, in a folder of its own, as quorvane-VERSION-web.zip in
+# <build>/web-program/ (QUORVANE_WEB_ZIP), and installed, the Debian package
+# included, in share/quorvane/web/.
+unset(QUORVANE_WEB_PAGE)
+unset(QUORVANE_WEB_ZIP)
+find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
+find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
+
+set(webOutput ${CMAKE_BINARY_DIR}/web)
+set(wasmOutput ${CMAKE_BINARY_DIR}/web-program)
+set(webPageSources ${PROJECT_SOURCE_DIR}/src/driver/web/page)
+set(xtermPackages ${PROJECT_SOURCE_DIR}/node_modules/@xterm)
+set(QUORVANE_WASM_PROGRAM ${wasmOutput}/quorvane.wasm)
+set(programScript ${webOutput}/program.js)
+
+# The page's own files and xterm.js's, with xterm.js's licence beside them;
+# without xterm.js only the program is built.
+set(xtermFiles
+    ${xtermPackages}/xterm/lib/xterm.js
+    ${xtermPackages}/xterm/css/xterm.css
+    ${xtermPackages}/addon-fit/lib/addon-fit.js)
+set(xtermFound TRUE)
+foreach(file ${xtermFiles} ${xtermPackages}/xterm/LICENSE)
+    if(NOT EXISTS ${file})
+        set(xtermFound FALSE)
+    endif()
+endforeach()
+set(pageCopies)
+if(xtermFound)
+    foreach(source
+            ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
+            ${webPageSources}/favicon.svg
+            ${xtermFiles})
+        get_filename_component(name ${source} NAME)
+        list(APPEND pageCopies "${source}|${webOutput}/${name}")
+    endforeach()
+    list(APPEND pageCopies "${xtermPackages}/xterm/LICENSE|${webOutput}/xterm-LICENSE.txt")
+endif()
+set(pageFiles)
+foreach(copy ${pageCopies})
+    string(REGEX REPLACE "^.*\\|" "" file "${copy}")
+    list(APPEND pageFiles ${file})
+endforeach()
+set(webFolder quorvane-${PROJECT_VERSION}-web)
+set(webShipping)
+if(xtermFound)
+    set(webShipping
+        ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+        INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
+endif()
+
+quorvane_add_platform(web
+    TITLE "Web page"
+    # clang, with lld's wasm-ld.
+    COMPILER clang++ clang++-14 clang++-15 clang++-16
+    REQUIRES QUORVANE_WASM_OPT QUORVANE_BASE64
+    # Optimised across the sources at link time, the program is a sixth smaller.
+    FLAGS --target=wasm32 -Oz -flto -ffunction-sections -fdata-sections
+    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections,--strip-all
+    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
+    SOURCES ${QUORVANE_WEB_SOURCES}
+    FOLDER web-program
+    PROGRAM quorvane-linked.wasm
+    ARTIFACTS ${programScript} ${pageFiles}
+    ${webShipping}
+    SIZE ${QUORVANE_WASM_PROGRAM}
+    TESTS tests/web
+    # Built with clang's wasm-ld and binaryen's wasm-opt (npm, with the DOS
+    # platform's, brings xterm.js); tested in Chromium driven by Debian's
+    # Selenium, beside the native program in tmux.
+    NEEDS clang++ clang  wasm-ld lld  wasm-opt binaryen  npm npm  chromium chromium
+        chromedriver chromium-driver  tmux tmux
+        /usr/lib/python3/dist-packages/selenium python3-selenium)
+if(NOT QUORVANE_WEB_LINKED)
+    return()
+endif()
+
+# Only the page's read can set the stack aside; everything on the way to it
+# is made resumable, nothing else.
+add_custom_command(
+    OUTPUT ${QUORVANE_WASM_PROGRAM}
+    COMMAND ${QUORVANE_WASM_OPT} ${QUORVANE_WEB_LINKED} --asyncify
+            --pass-arg=asyncify-imports@page.readByte -Oz
+            --strip-debug --strip-producers -o ${QUORVANE_WASM_PROGRAM}
+    DEPENDS ${QUORVANE_WEB_LINKED}
+    COMMENT "Making the WebAssembly program's reads resumable"
+    VERBATIM)
+file(MAKE_DIRECTORY ${webOutput})
+add_custom_command(
+    OUTPUT ${programScript}
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QUORVANE_WASM_PROGRAM} -DSCRIPT=${programScript}
+            -DBASE64=${QUORVANE_BASE64} -P ${PROJECT_SOURCE_DIR}/cmake/web-program-script.cmake
+    DEPENDS ${QUORVANE_WASM_PROGRAM} ${PROJECT_SOURCE_DIR}/cmake/web-program-script.cmake
+    VERBATIM)
+
+# xterm.js, nearly all that the page runs, gets the hint that has it compiled
+# while it downloads (cmake/web-compile-hint.cmake).
+foreach(copy ${pageCopies})
+    string(REPLACE "|" ";" copy "${copy}")
+    list(GET copy 0 source)
+    list(GET copy 1 file)
+    if(file MATCHES "/xterm\\.js$")
+        set(hint ${PROJECT_SOURCE_DIR}/cmake/web-compile-hint.cmake)
+        set(command ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${file} -P ${hint})
+    else()
+        set(hint)
+        set(command ${CMAKE_COMMAND} -E copy ${source} ${file})
+    endif()
+    add_custom_command(
+        OUTPUT ${file}
+        COMMAND ${command}
+        DEPENDS ${source} ${hint}
+        VERBATIM)
+endforeach()
+if(xtermFound)
+    set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
+    set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
+else()
+    message(STATUS "Web page: xterm.js is not in node_modules (npm ci installs it), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")
+endif()

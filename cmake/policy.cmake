@@ -1,0 +1,25 @@
+# How every file of every program is compiled, stated once. The host's
+# targets (src/CMakeLists.txt) and every platform's direct compiler calls
+# (cmake/platform.cmake) take these lists; nothing else repeats them.
+
+# Every file: no exceptions and no run-time type information, so that no
+# program needs the C++ run-time library; one thread, so function-local
+# statics need no lock; and the warnings.
+set(QUORVANE_COMPILE_POLICY
+    -fno-exceptions -fno-rtti -fno-threadsafe-statics -Wall -Wextra -Wpedantic)
+
+# The core, on every platform, and every file of a program that has no C
+# library: no hosted library is assumed.
+set(QUORVANE_FREESTANDING_POLICY -ffreestanding)
+
+# Every file of a program that has no C run-time library at all (every
+# platform but the host's): nothing may call into one, so no unwind tables,
+# no stack protector.
+set(QUORVANE_NO_RUNTIME_POLICY
+    -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector)
+
+# The freestanding block copies and clears (QUORVANE_FREESTANDING_SOURCES):
+# the compiler must not turn their loops into calls to themselves, and the
+# link-time optimiser must not take them for the functions it may call for a
+# copy, so they are compiled to machine code at once. GCC's flags.
+set(QUORVANE_FREESTANDING_RUNTIME_FLAGS -fno-tree-loop-distribute-patterns -fno-lto)

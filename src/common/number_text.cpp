@@ -1,7 +1,0 @@
-#include "common/number_text.h"
-
-namespace quorvane {
-
-char NumberText[numberTextSize];
-
-}  // namespace quorvane
