@@ -555,15 +555,16 @@ class PasteAndWords(OpenPage):
         self.page.type(Key(b"", "0" * 17 + "1"))
         self.wait_for(lambda: BELL_WORDS in self.words(), lambda: "said: %r" % self.words())
         # A live region that a screen reader hears although it is out of sight.
-        region = self.page.driver.execute_script("""
+        live, heard = self.page.driver.execute_script("""
             const words = document.getElementById('bell-words');
             const style = getComputedStyle(words);
-            return [words.getAttribute('role'), words.getAttribute('aria-live'),
-                    style.display, style.visibility, !!words.closest('[aria-hidden=true]')];
+            return [words.getAttribute('role') === 'status' ||
+                        ['polite', 'assertive'].includes(words.getAttribute('aria-live')),
+                    style.display !== 'none' && style.visibility === 'visible' &&
+                        !words.closest('[aria-hidden=true]')];
         """)
-        self.assertIn(region[0:2], [["status", None], [None, "polite"], [None, "assertive"]])
-        self.assertEqual(region[2:], [region[2] if region[2] != "none" else "block", "visible", False])
-        self.assertNotEqual(region[2], "none")
+        self.assertTrue(live, "the words are not in a live region")
+        self.assertTrue(heard, "the words are hidden from screen readers")
         # Refused again, it is said again.
         self.page.type(Key(b"", "2"))
         self.wait_for(lambda: self.page.bells_in_words() == 2,
