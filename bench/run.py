@@ -92,7 +92,7 @@ def build():
     # cost per call is measured on it.
     log("building the dynamically linked program in build-bench/dynamic")
     run(["cmake", "-S", ROOT, "-B", DYNAMIC_BUILD, "-DCMAKE_BUILD_TYPE=Release",
-         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_DOS=OFF", "-DQUORVANE_STATIC=OFF",
+         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_CROSS=OFF", "-DQUORVANE_STATIC=OFF",
          "-DQUORVANE_OPTIMIZE_ACROSS_FILES=OFF"], **quiet)
     run(["cmake", "--build", DYNAMIC_BUILD, "-j", jobs, "--target", "quorvane"], **quiet)
     os.makedirs(WORK, exist_ok=True)

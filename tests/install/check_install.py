@@ -2,16 +2,17 @@
 """Installs the build as a user would and checks what lands, then runs the
 installed program.
 
-  check_install.py prefix BUILD [DOS_PROGRAM]
+  check_install.py prefix BUILD [BUILT=INSTALLED ...]
       `cmake --install BUILD --prefix` a fresh folder.
-  check_install.py package BUILD VERSION [DOS_PROGRAM]
+  check_install.py package BUILD VERSION [BUILT=INSTALLED ...]
       `cpack -G DEB` from BUILD, then the package's fields and files, and
       lintian's verdict; the program is run from the unpacked package.
       Exits 77 (skipped) where dpkg-deb is missing, or where lintian is
       missing and all else passed.
 
-DOS_PROGRAM is the path of QUORVANE.COM when the build makes it; it must
-then be installed too, byte for byte."""
+Each BUILT=INSTALLED names a file of another platform's program that the
+build made (QUORVANE.COM, say) and where under the prefix it must be
+installed too, byte for byte."""
 
 import gzip
 import os
@@ -47,7 +48,6 @@ PACKAGED = {
     "share/doc/quorvane/changelog.gz": 0o644,
     "share/lintian/overrides/quorvane": 0o644,
 }
-INSTALLED_DOS_PROGRAM = "share/quorvane/QUORVANE.COM"
 
 # A run of the table that an installed program is tried with.
 ONE_SHOT = next(run for run in table.load() if run.name == "number-argument")
@@ -61,16 +61,9 @@ def files_under(root):
             for path in root.rglob("*") if path.is_file() or path.is_symlink()}
 
 
-def expected_files(listed, dos_program):
-    files = dict(listed)
-    if dos_program:
-        files[INSTALLED_DOS_PROGRAM] = 0o644
-    return files
-
-
-def check_tree(root, listed, dos_program, failures):
+def check_tree(root, listed, platform_files, failures):
     found = files_under(root)
-    expected = expected_files(listed, dos_program)
+    expected = dict(listed) | {installed: 0o644 for installed in platform_files.values()}
     for name in sorted(expected.keys() - found.keys()):
         failures.append(f"{name} is not installed")
     for name in sorted(found.keys() - expected.keys()):
@@ -83,10 +76,9 @@ def check_tree(root, listed, dos_program, failures):
     if copyright_file.is_file() and \
             "Copyright (c) 2026 The Quorvane developers" not in copyright_file.read_text():
         failures.append("the copyright file holds no copyright line")
-    installed_dos_program = root / INSTALLED_DOS_PROGRAM
-    if dos_program and installed_dos_program.is_file() and \
-            installed_dos_program.read_bytes() != Path(dos_program).read_bytes():
-        failures.append("the installed QUORVANE.COM is not the one built")
+    for built, installed in platform_files.items():
+        if (root / installed).is_file() and (root / installed).read_bytes() != Path(built).read_bytes():
+            failures.append(f"the installed {installed} is not the one built")
 
 
 def check_program_runs(program, failures):
@@ -101,7 +93,7 @@ def check_program_runs(program, failures):
                         f"{result.returncode}; expected {output!r}, code {code}")
 
 
-def check_prefix(build, dos_program):
+def check_prefix(build, platform_files):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = Path(scratch) / "prefix"
@@ -109,7 +101,7 @@ def check_prefix(build, dos_program):
                                 capture_output=True, text=True)
         if result.returncode != 0:
             return [f"cmake --install failed:\n{result.stdout}{result.stderr}"]
-        check_tree(prefix, INSTALLED, dos_program, failures)
+        check_tree(prefix, INSTALLED, platform_files, failures)
         check_program_runs(prefix / "bin/quorvane", failures)
     return failures
 
@@ -173,7 +165,7 @@ def check_control(fields, version, program, failures):
         failures.append(f"the description lacks its summary or its long text: {summary!r}")
 
 
-def check_package(build, version, dos_program):
+def check_package(build, version, platform_files):
     if shutil.which("dpkg-deb") is None:
         print("dpkg-deb is missing: skipped")
         return None
@@ -193,7 +185,7 @@ def check_package(build, version, dos_program):
                       failures)
         if sorted(p.name for p in unpacked.iterdir()) != ["usr"]:
             failures.append("the package installs outside /usr")
-        check_tree(unpacked / "usr", PACKAGED, dos_program, failures)
+        check_tree(unpacked / "usr", PACKAGED, platform_files, failures)
         check_debian_files(unpacked / "usr", version, failures)
         check_program_runs(unpacked / "usr/bin/quorvane", failures)
         if not failures:
@@ -232,13 +224,17 @@ def run_lintian(package):
     return []
 
 
+def platform_files(pairs):
+    return dict(pair.split("=", 1) for pair in pairs)
+
+
 def main():
     mode, build, *rest = sys.argv[1:]
     if mode == "prefix":
-        failures = check_prefix(build, rest[0] if rest else None)
+        failures = check_prefix(build, platform_files(rest))
     else:
         version, *rest = rest
-        failures = check_package(build, version, rest[0] if rest else None)
+        failures = check_package(build, version, platform_files(rest))
         if failures is None:
             return SKIPPED
     for failure in failures:
