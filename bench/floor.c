@@ -18,12 +18,16 @@
 #include <string.h>
 #include <unistd.h>
 
-static const char prompt[] = "\r\nEnter a number: ";
-static const char question[] = "\r\nTry another (Y/N) ? ";
-static const char invalid[] = "\r\nInvalid number.";
-static const char decimalLabel[] = "\r\nThe number in decimal is: ";
-static const char hexLabel[] = "\r\nThe number in hexadecimal is: ";
-static const char binaryLabel[] = "\r\nThe number in binary is: ";
+/* The program's texts, which bench/run.py writes from the tests' table of
+   runs, so that the floor writes Quorvane's bytes without a copy of them. */
+#include "floor_texts.h"
+
+static const char prompt[] = TEXT_PROMPT;
+static const char question[] = TEXT_ASK;
+static const char invalid[] = TEXT_INVALID;
+static const char decimalLabel[] = TEXT_DEC;
+static const char hexLabel[] = TEXT_HEX;
+static const char binaryLabel[] = TEXT_BIN;
 
 #ifdef GATHER
 static char output[48 * 4096];

@@ -92,15 +92,32 @@ def build():
     # cost per call is measured on it.
     log("building the dynamically linked program in build-bench/dynamic")
     run(["cmake", "-S", ROOT, "-B", DYNAMIC_BUILD, "-DCMAKE_BUILD_TYPE=Release",
-         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_DOS=OFF", "-DQUORVANE_STATIC=OFF",
+         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_CROSS=OFF", "-DQUORVANE_STATIC=OFF",
          "-DQUORVANE_OPTIMIZE_ACROSS_FILES=OFF"], **quiet)
     run(["cmake", "--build", DYNAMIC_BUILD, "-j", jobs, "--target", "quorvane"], **quiet)
     os.makedirs(WORK, exist_ok=True)
     compiler = os.environ.get("CC", "cc")
     here = os.path.dirname(os.path.abspath(__file__))
-    run([compiler, "-static", "-O2", "-o", FLOOR, os.path.join(here, "floor.c")])
-    run([compiler, "-static", "-O2", "-DGATHER", "-o", GATHERING_FLOOR, os.path.join(here, "floor.c")])
+    write_floor_texts(os.path.join(WORK, "floor_texts.h"))
+    floor = [compiler, "-static", "-O2", "-I", WORK, os.path.join(here, "floor.c")]
+    run(floor + ["-o", FLOOR])
+    run(floor + ["-DGATHER", "-o", GATHERING_FLOOR])
     run([compiler, "-O2", "-o", EMPTY_DYNAMIC, os.path.join(here, "empty.c")])
+
+
+def write_floor_texts(path):
+    """The texts floor.c writes, as C strings, from the tests' table of runs."""
+    sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+    import harness
+
+    def c_string(data):
+        return '"' + "".join(chr(b) if 0x20 <= b < 0x7F and chr(b) not in '"\\?' else f"\\{b:03o}"
+                             for b in data) + '"'
+
+    with open(path, "w", encoding="ascii") as header:
+        header.write("/* Written by bench/run.py from tests/runs/runs.txt. */\n")
+        for name in ("prompt", "ask", "invalid", "dec", "hex", "bin"):
+            header.write(f"#define TEXT_{name.upper()} {c_string(harness.TEXTS[name])}\n")
 
 
 def write_inputs():

@@ -63,7 +63,8 @@ endmacro()
 #     ZIP_FILES <file>...        these files (they keep their names; in the
 #     ZIP_FOLDER <name>          zip, in this folder, if one is given)
 #     INSTALL <file>...        installed by cmake --install and the Debian
-#     INSTALL_TO <folder>        package, into this folder of the prefix
+#     INSTALL_TO <folder>        package, into this folder of the prefix (a
+#                              relative one); tests/install checks them
 #     TESTS <folder>           its tests (tests/<name>), added with the suite
 #     NEEDS <probe> <package>...       Debian packages that the build or the tests
 #     BARE_NEEDS <probe> <package>...  need: each installed when its probe (a
@@ -104,7 +105,10 @@ function(quorvane_add_platform name)
 
     find_program(QUORVANE_${upper}_CXX NAMES ${arg_COMPILER} DOC "The compiler of the ${arg_TITLE}")
     set(missing)
-    foreach(tool QUORVANE_${upper}_CXX ${arg_REQUIRES})
+    if(NOT QUORVANE_${upper}_CXX)
+        list(GET arg_COMPILER 0 missing)
+    endif()
+    foreach(tool ${arg_REQUIRES})
         if(NOT ${tool})
             list(APPEND missing ${tool})
         endif()
@@ -160,6 +164,12 @@ function(quorvane_add_platform name)
 
     if(arg_INSTALL)
         install(FILES ${arg_INSTALL} DESTINATION ${arg_INSTALL_TO})
+        # For the installation's tests (tests/install).
+        foreach(file ${arg_INSTALL})
+            get_filename_component(installedName ${file} NAME)
+            set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_INSTALLED
+                "${file}=${arg_INSTALL_TO}/${installedName}")
+        endforeach()
     endif()
     if(arg_TESTS)
         set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_TESTS ${arg_TESTS})
@@ -218,7 +228,8 @@ endfunction()
 # COMPILER and FLAGS into objects beside OUTPUT, and link them, in that
 # order, into OUTPUT (objects in OBJECTS, default: OUTPUT's folder/objects; two
 # programs of a platform compiled with the same flags share one folder and
-# each object compiled once). The core's files also get CORE_FLAGS. The freestanding run-time file gets its own flags
+# each object compiled once; the second program's target must then depend on
+# the first's, so that no object is made by both at once). The core's files also get CORE_FLAGS. The freestanding run-time file gets its own flags
 # (cmake/policy.cmake). Objects are named after the source's path in the
 # project, so that files of the same name in different folders stay apart.
 function(quorvane_direct_program output)

@@ -58,8 +58,9 @@ void writeString(const char* s)
     fuzz::events.push_back({ConsoleEvent::Kind::Write, InputResult::Read, s});
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
+    writeString(prompt);
     fuzz::beforeRead();
     InputResult result = fuzz::stream->readLine(destination, limit);
     fuzz::afterRead(result);
@@ -73,8 +74,9 @@ InputResult readLine(char* destination, uint8_t limit)
     return result;
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
+    writeString(question);
     fuzz::beforeRead();
     InputResult result = fuzz::stream->readKey(key);
     fuzz::afterRead(result);

@@ -28,6 +28,9 @@ bool isControlByte(uint8_t byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
+// The prompt the reads are told, longer than any one character's echo.
+const std::string prompt = "<prompt>";
+
 // The input: the line limit, then pairs of a byte whose lowest bit asks for
 // a pause, and whose next bit for a stop, in front of the key byte that
 // follows it.
@@ -38,6 +41,13 @@ public:
     void echo(const char* bytes, size_t count) override
     {
         std::string text(bytes, count);
+        // The prompt again, after a stop: the line, when it holds anything,
+        // is the next echo.
+        if (text == prompt) {
+            FUZZ_CHECK(!redrawDue_);
+            redrawDue_ = !screen_.empty();
+            return;
+        }
         if (redrawDue_) {
             FUZZ_CHECK(text == screenLine());
             redrawDue_ = false;
@@ -67,13 +77,6 @@ public:
         for (const std::string& character : screen_)
             line += character;
         return line;
-    }
-
-    // The line, when it holds anything, is the next echo.
-    void repeatPrompt() override
-    {
-        FUZZ_CHECK(!redrawDue_);
-        redrawDue_ = !screen_.empty();
     }
 
     void newLine()
@@ -136,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (;;) {
         keys.newLine();
-        InputResult result = readTerminalLine(keys, line.get(), limit);
+        InputResult result = readTerminalLine(keys, prompt.c_str(), line.get(), limit);
         if (result == InputResult::Ended) {
             FUZZ_CHECK(keys.exhausted() || keys.lastByte() == 0x04);
             break;
@@ -153,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         keys.newLine();  // the question shows no line again after a stop
         keys.takeLastEcho();
         char key = 'x';
-        result = readTerminalKey(keys, key);
+        result = readTerminalKey(keys, prompt.c_str(), key);
         if (result == InputResult::Ended) {
             FUZZ_CHECK(keys.exhausted() || keys.lastByte() == 0x04);
             break;

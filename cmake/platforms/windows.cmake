@@ -58,4 +58,7 @@ if(QUORVANE_BUILD_TESTS)
             ${QUORVANE_WINDOWS_COMMAND_LINE_SOURCES} ${QUORVANE_TAIL_BUILDER_SOURCES}
             ${QUORVANE_FREESTANDING_SOURCES})
     add_custom_target(quorvane_windows_console_probe ALL DEPENDS ${windowsOutput}/console_probe.exe)
+    # After the program, whose objects it shares: two targets must not make
+    # one object at the same time.
+    add_dependencies(quorvane_windows_console_probe quorvane_windows)
 endif()

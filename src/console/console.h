@@ -12,8 +12,11 @@ enum class InputResult : uint8_t { Read, Unusable, Ended };
 
 // Console services: one implementation per platform, chosen by what is linked.
 void writeString(const char* s);
-InputResult readLine(char* destination, uint8_t limit);
-InputResult readKeyEcho(char& key);
+// Each read writes its prompt first, as writeString does, and is then told
+// it, so that a read that is stopped and continued can show it again. A line
+// holds at most limit - 1 characters.
+InputResult readLine(const char* prompt, char* destination, uint8_t limit);
+InputResult readKeyEcho(const char* question, char& key);
 [[noreturn]] void terminate(uint8_t code);
 
 }  // namespace quorvane

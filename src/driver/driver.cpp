@@ -92,9 +92,8 @@ bool opening(const CommandLine& commandLine)
 Answer askToGoOn()
 {
     for (;;) {
-        writeString(repeatQuestionText);
         char key;
-        if (readKeyEcho(key) == InputResult::Ended)
+        if (readKeyEcho(repeatQuestionText, key) == InputResult::Ended)
             return Answer::No;
         char answer = upcase(key);
         if (answer == 'Y')
@@ -115,9 +114,8 @@ uint8_t runSession(const uint8_t* commandTail, RunState& state)
         const char* number = state.commandLine.NumberArgument;
         InputResult read = InputResult::Read;
         if (!numberArgumentFirst) {
-            writeString(numberPromptText);
             number = state.NumberText;
-            read = readLine(state.NumberText, lineLimit);
+            read = readLine(numberPromptText, state.NumberText, lineLimit);
         }
         numberArgumentFirst = false;
         if (read == InputResult::Ended)

@@ -6,10 +6,11 @@ file, so that one emulator start runs them all; the batch file records each
 return code with IF ERRORLEVEL. The table is written for piped input on a
 host; how a DOS run differs from that is stated once, here:
 
-- Input is what the program reads, in the order it reads it: each number
-  prompt takes the next line, each question one key together with the line
-  end that directly follows it, as on a pipe. DOS is given each line followed
-  by CR alone, and each key as its single byte with nothing after it.
+- Input is the table's reads of it, in their order: each number prompt
+  takes the next read as a line, each question the next as one key (and
+  the line end the table gives it). DOS is given each line followed by CR
+  alone, and each key as its single byte with nothing after it; Enter, a
+  line end alone, is CR.
 - DOS buffered input echoes the typed line and its CR into redirected
   output, so the expected output holds them right after each number prompt.
 - DOS buffered input never returns at the end of a file, so a case whose
@@ -44,8 +45,8 @@ How the emulators differ from each other, and from real DOS:
 A start in which the emulator crashed or hung (not one whose output differed)
 is made again for the cases it left, at most twice; the cases still left
 then fail. Each retry is printed, and counted in the file given with
---retries, which the check retries_in_dosbox_and_wine judges: one retry in a run is
-reported, more fail it. Each start runs the program once, untested, before
+--retries, which the check retries_in_dosbox_and_wine judges: one retry in
+a run is reported, more fail it. Each start runs the program once, untested, before
 its first case, so that a start that cannot run the program at all is told
 from a case that fails.
 
@@ -68,14 +69,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 from harness import table  # noqa: E402
 
-NUMBER_PROMPT = b"\r\nEnter a number: "
-QUESTION = b"\r\nTry another (Y/N) ? "
-NEEDS_A_386 = b"Quorvane needs an 80386 processor or later.\r\n"
+NUMBER_PROMPT = harness.TEXTS["prompt"]
+QUESTION = harness.TEXTS["ask"]
+NEEDS_A_386 = harness.TEXTS["needs386"]
 NEEDS_A_386_CODE = 2
 LINE_LIMIT = 18  # the Enter included, so a line holds at most 17 characters
 TAIL_LIMIT = 126
 
-CR, LF = 0x0D, 0x0A
 # Bytes that DOS line editing acts on instead of taking them into the line
 # (Backspace, Tab, Escape, the break key and the like).
 LINE_CONTROL_BYTES = set(range(0x01, 0x20)) | {0x7F}
@@ -85,11 +85,13 @@ KEY_CONTROL_BYTES = {0x03, 0x10, 0x13}
 # Characters COMMAND.COM treats as its own: variables, pipes and redirection.
 SHELL_SPECIAL = set("%|<>")
 
-# Seconds without a further case finishing before the emulator counts as hung.
-STALL_SECONDS = 10
-STARTUP_SECONDS = 20
+# Seconds without a further case finishing before the emulator counts as
+# hung, and more for its start: a case takes a tenth of a second and a start
+# a few seconds on two loaded cores, so only a hang waits this out.
+STALL_SECONDS = 20
+STARTUP_SECONDS = 40
 # Starts made again after a crash or a hang, at most: a program that hangs
-# everywhere then fails in a minute and a half, not in half an hour.
+# everywhere then fails in three minutes, not in half an hour.
 RETRIES = 2
 
 SILENT_MACHINE = """\
@@ -167,57 +169,11 @@ class DosBoxX:
 EMULATORS = {"dosbox": DosBox, "dosbox-x": DosBoxX}
 
 
-class PipedReads:
-    """What the program reads from piped input: lines ended by LF, CR LF or
-    a lone CR (or the end of input after some text), and keys, each taking a
-    line end that directly follows it."""
-
-    def __init__(self, data):
-        self.data = data
-        self.at = 0
-        self.pending = None  # "lf-after-cr" or "line-end-after-key"
-
-    def _peek(self):
-        return self.data[self.at] if self.at < len(self.data) else None
-
-    def _take_pending_line_end(self):
-        pending, self.pending = self.pending, None
-        byte = self._peek()
-        if pending is None or byte is None:
-            return
-        if byte == LF:
-            self.at += 1
-        elif byte == CR and pending == "line-end-after-key":
-            self.at += 1
-            self.pending = "lf-after-cr"
-            self._take_pending_line_end()
-
-    def line(self):
-        """The line's bytes, or None at the end of input."""
-        self._take_pending_line_end()
-        if self._peek() is None:
-            return None
-        start = self.at
-        while self._peek() not in (None, CR, LF):
-            self.at += 1
-        line = self.data[start : self.at]
-        if self._peek() is not None:
-            self.pending = "lf-after-cr" if self._peek() == CR else None
-            self.at += 1
-        return line
-
-    def key(self):
-        """The key's byte (CR for any Enter), or None at the end of input."""
-        self._take_pending_line_end()
-        byte = self._peek()
-        if byte is None:
-            return None
-        self.at += 1
-        if byte in (CR, LF):
-            self.pending = "lf-after-cr" if byte == CR else None
-            return CR
-        self.pending = "line-end-after-key"
-        return byte
+def without_line_end(read):
+    for end in (b"\r\n", b"\n", b"\r"):
+        if read.endswith(end):
+            return read[: -len(end)]
+    return read
 
 
 @dataclass
@@ -259,17 +215,18 @@ def next_read(output, position):
 
 def dos_conversation(run, echoes_key):
     """The input DOS is given and the output it then writes, or Skip."""
-    reads = PipedReads(run.input)
+    reads = iter(run.reads)
     dos_input, dos_output = bytearray(), bytearray()
     position, last_key = 0, None
     while (found := next_read(run.output, position)) is not None:
         text, after = found
         dos_output += run.output[position:after]
         position = after
+        read = next(reads, None)
+        if read is None:
+            raise Skip("input ends before the run's final N")
         if text == NUMBER_PROMPT:
-            line = reads.line()
-            if line is None:
-                raise Skip("input ends before the run's final N")
+            line = without_line_end(read)
             if len(line) >= LINE_LIMIT:
                 raise Skip("a line over 17 characters")
             if any(byte in LINE_CONTROL_BYTES for byte in line):
@@ -278,9 +235,11 @@ def dos_conversation(run, echoes_key):
             dos_output += line + b"\r"
             last_key = None
         else:
-            last_key = reads.key()
-            if last_key is None:
-                raise Skip("input ends before the run's final N")
+            key = without_line_end(read)
+            if len(key) > 1:
+                raise ValueError(f"{run.name}: the read {read!r} holds more than a key, "
+                                 "where the table should mark the read's end with \\,")
+            last_key = key[0] if key else ord("\r")
             if last_key in KEY_CONTROL_BYTES:
                 raise Skip("a key DOS character input acts on")
             dos_input.append(last_key)
@@ -389,16 +348,10 @@ def return_code_from(levels, expected):
     return expected
 
 
-def judge(folder, index, case, levels):
+def judge(checks, folder, index, case, levels):
     with open(os.path.join(folder, f"O{file_stem(index)}.TXT"), "rb") as f:
         got = f.read()
-    code = return_code_from(levels, case.code)
-    if got == case.output and code == case.code:
-        return True
-    print(f"FAIL {case.name}: code {code}, expected {case.code}")
-    if got != case.output:
-        table.report_difference(got, case.output)
-    return False
+    return harness.judge(checks, case.name, case, got, return_code_from(levels, case.code))
 
 
 def parse_options():
@@ -419,10 +372,9 @@ def parse_options():
     return options
 
 
-def run_cases(emulator, options, folder, cases):
+def run_cases(emulator, options, folder, cases, checks):
     """Runs the cases in as many starts as crashes and hangs take, up to
-    RETRIES more; gives the numbers passed and failed, and the retries."""
-    passed = failed = 0
+    RETRIES more; gives the retries."""
     retries = []
     waiting = list(enumerate(cases, start=1))
     while waiting:
@@ -433,10 +385,7 @@ def run_cases(emulator, options, folder, cases):
             if index not in records:
                 break
             done += 1
-            if judge(folder, index, case, records[index]):
-                passed += 1
-            else:
-                failed += 1
+            judge(checks, folder, index, case, records[index])
         waiting = waiting[done:]
         if not waiting:
             break
@@ -446,11 +395,12 @@ def run_cases(emulator, options, folder, cases):
             where = f"in case {waiting[0][1].name}"
         what = f"{emulator.name} {stopped or 'stopped'} {where}"
         if len(retries) == RETRIES:
-            print(f"FAIL: {what} after {RETRIES} retries; {len(waiting)} cases not run")
-            return passed, failed + len(waiting), retries
+            for _, case in waiting:
+                checks.expect(case.name, False, f"not run: {what} after {RETRIES} retries")
+            return retries
         retries.append(what)
         print(f"retry: {what}")
-    return passed, failed, retries
+    return retries
 
 
 def main():
@@ -470,7 +420,8 @@ def main():
             skipped[str(reason)] = skipped.get(str(reason), 0) + 1
 
     try:
-        passed, failed, retries = run_cases(emulator, options, folder, cases)
+        checks = harness.Checks()
+        retries = run_cases(emulator, options, folder, cases, checks)
     finally:
         if options.keep:
             print(f"files of the last start kept in {folder}")
@@ -478,12 +429,13 @@ def main():
             shutil.rmtree(home, ignore_errors=True)
 
     cpu = f" with cputype={options.cpu}" if options.cpu else ""
-    print(f"{emulator.name}{cpu}: {passed} passed, {failed} failed, {len(retries)} retries")
+    print(f"{emulator.name}{cpu}: {len(retries)} retries")
     if options.retries:
         harness.record_retries(options.retries, retries)
     for reason, count in sorted(skipped.items()):
         print(f"{count} skipped: {reason}")
-    return 0 if failed == 0 and passed > 0 else 1
+    code = checks.finish()
+    return code if checks.passed else 1  # a run that judged nothing judged wrongly
 
 
 if __name__ == "__main__":

@@ -2,18 +2,17 @@
 """Installs the build as a user would and checks what lands, then runs the
 installed program.
 
-  check_install.py prefix BUILD [DOS_PROGRAM]
+  check_install.py prefix BUILD [BUILT=INSTALLED ...]
       `cmake --install BUILD --prefix` a fresh folder.
-  check_install.py package BUILD VERSION [DOS_PROGRAM]
+  check_install.py package BUILD VERSION [BUILT=INSTALLED ...]
       `cpack -G DEB` from BUILD, then the package's fields and files, and
       lintian's verdict; the program is run from the unpacked package.
       Exits 77 (skipped) where dpkg-deb is missing, or where lintian is
       missing and all else passed.
 
-DOS_PROGRAM is the path of QUORVANE.COM when the build makes it; it must
-then be installed too, byte for byte. So must every file of the web page's
-folder, given as --web-page=FOLDER when the build makes the page, in
-share/quorvane/web/."""
+Each BUILT=INSTALLED names a file of another platform's program that the
+build made (QUORVANE.COM, say) and where under the prefix it must be
+installed too, byte for byte."""
 
 import gzip
 import os
@@ -24,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PATIENCE, table  # noqa: E402
 
 SKIPPED = 77
 
@@ -46,12 +48,9 @@ PACKAGED = {
     "share/doc/quorvane/changelog.gz": 0o644,
     "share/lintian/overrides/quorvane": 0o644,
 }
-INSTALLED_DOS_PROGRAM = "share/quorvane/QUORVANE.COM"
-INSTALLED_WEB_PAGE = "share/quorvane/web"
-WEB_PAGE = None  # the build's page folder, from --web-page
 
-ONE_SHOT = (["1Ah", "/b"], b"N",
-            b"\r\nThe number in binary is: 11010B\r\nTry another (Y/N) ? ", 0)
+# A run of the table that an installed program is tried with.
+ONE_SHOT = next(run for run in table.load() if run.name == "number-argument")
 
 MAINTAINER = "The Quorvane developers <quorvane@users.invalid>"
 MANUAL = Path(__file__).resolve().parents[2] / "docs/quorvane.1"
@@ -62,25 +61,9 @@ def files_under(root):
             for path in root.rglob("*") if path.is_file() or path.is_symlink()}
 
 
-def web_page_files():
-    """The page's files, each installed name with the file built."""
-    if not WEB_PAGE:
-        return {}
-    return {f"{INSTALLED_WEB_PAGE}/{path.name}": path
-            for path in sorted(Path(WEB_PAGE).iterdir()) if path.is_file()}
-
-
-def expected_files(listed, dos_program):
-    files = dict(listed)
-    if dos_program:
-        files[INSTALLED_DOS_PROGRAM] = 0o644
-    files.update({name: 0o644 for name in web_page_files()})
-    return files
-
-
-def check_tree(root, listed, dos_program, failures):
+def check_tree(root, listed, platform_files, failures):
     found = files_under(root)
-    expected = expected_files(listed, dos_program)
+    expected = dict(listed) | {installed: 0o644 for installed in platform_files.values()}
     for name in sorted(expected.keys() - found.keys()):
         failures.append(f"{name} is not installed")
     for name in sorted(found.keys() - expected.keys()):
@@ -93,27 +76,24 @@ def check_tree(root, listed, dos_program, failures):
     if copyright_file.is_file() and \
             "Copyright (c) 2026 The Quorvane developers" not in copyright_file.read_text():
         failures.append("the copyright file holds no copyright line")
-    installed_dos_program = root / INSTALLED_DOS_PROGRAM
-    if dos_program and installed_dos_program.is_file() and \
-            installed_dos_program.read_bytes() != Path(dos_program).read_bytes():
-        failures.append("the installed QUORVANE.COM is not the one built")
-    for name, built in web_page_files().items():
-        if (root / name).is_file() and (root / name).read_bytes() != built.read_bytes():
-            failures.append(f"the installed {name} is not the one built")
+    for built, installed in platform_files.items():
+        if (root / installed).is_file() and (root / installed).read_bytes() != Path(built).read_bytes():
+            failures.append(f"the installed {installed} is not the one built")
 
 
 def check_program_runs(program, failures):
     if not program.is_file():
         return
-    arguments, standard_input, output, code = ONE_SHOT
+    arguments, standard_input, output, code = (ONE_SHOT.arguments, ONE_SHOT.input,
+                                               ONE_SHOT.output, ONE_SHOT.code)
     result = subprocess.run([program, *arguments], input=standard_input,
-                            capture_output=True, timeout=10)
+                            capture_output=True, timeout=PATIENCE)
     if result.stdout != output or result.returncode != code:
         failures.append(f"the installed program gave {result.stdout!r}, code "
                         f"{result.returncode}; expected {output!r}, code {code}")
 
 
-def check_prefix(build, dos_program):
+def check_prefix(build, platform_files):
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = Path(scratch) / "prefix"
@@ -121,7 +101,7 @@ def check_prefix(build, dos_program):
                                 capture_output=True, text=True)
         if result.returncode != 0:
             return [f"cmake --install failed:\n{result.stdout}{result.stderr}"]
-        check_tree(prefix, INSTALLED, dos_program, failures)
+        check_tree(prefix, INSTALLED, platform_files, failures)
         check_program_runs(prefix / "bin/quorvane", failures)
     return failures
 
@@ -185,7 +165,7 @@ def check_control(fields, version, program, failures):
         failures.append(f"the description lacks its summary or its long text: {summary!r}")
 
 
-def check_package(build, version, dos_program):
+def check_package(build, version, platform_files):
     if shutil.which("dpkg-deb") is None:
         print("dpkg-deb is missing: skipped")
         return None
@@ -205,7 +185,7 @@ def check_package(build, version, dos_program):
                       failures)
         if sorted(p.name for p in unpacked.iterdir()) != ["usr"]:
             failures.append("the package installs outside /usr")
-        check_tree(unpacked / "usr", PACKAGED, dos_program, failures)
+        check_tree(unpacked / "usr", PACKAGED, platform_files, failures)
         check_debian_files(unpacked / "usr", version, failures)
         check_program_runs(unpacked / "usr/bin/quorvane", failures)
         if not failures:
@@ -244,20 +224,17 @@ def run_lintian(package):
     return []
 
 
+def platform_files(pairs):
+    return dict(pair.split("=", 1) for pair in pairs)
+
+
 def main():
-    global WEB_PAGE
-    arguments = []
-    for argument in sys.argv[1:]:
-        if argument.startswith("--web-page="):
-            WEB_PAGE = argument.split("=", 1)[1]
-        else:
-            arguments.append(argument)
-    mode, build, *rest = arguments
+    mode, build, *rest = sys.argv[1:]
     if mode == "prefix":
-        failures = check_prefix(build, rest[0] if rest else None)
+        failures = check_prefix(build, platform_files(rest))
     else:
         version, *rest = rest
-        failures = check_package(build, version, rest[0] if rest else None)
+        failures = check_package(build, version, platform_files(rest))
         if failures is None:
             return SKIPPED
     for failure in failures:

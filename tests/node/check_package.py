@@ -18,6 +18,10 @@ import tarfile
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
+from harness import results  # noqa: E402
+
 TARBALL = PREFIX = VERSION = None  # set from the command line
 
 # Every file of the tarball and whether it is executable.
@@ -30,7 +34,7 @@ FILES = {
     "package/package.json": False,
 }
 
-ONE_SHOT = (["1Ah", "/b"], b"\r\nThe number in binary is: 11010B\r\nTry another (Y/N) ? ")
+ONE_SHOT = (["1Ah", "/b"], results(binary=b"11010"))
 
 
 def npm(*arguments, cwd=None, cache):
@@ -102,17 +106,9 @@ class Installed(unittest.TestCase):
         self.assertEqual((result.stdout, result.returncode), (output, 0), result.stderr)
 
 
-def main():
-    global TARBALL, PREFIX, VERSION
+if __name__ == "__main__":
     if len(sys.argv) != 4:
         sys.exit(__doc__)
     TARBALL, PREFIX, VERSION = (os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]),
                                 sys.argv[3])
-    load = unittest.defaultTestLoader.loadTestsFromTestCase
-    suite = unittest.TestSuite([load(Tarball), load(Installed)])
-    result = unittest.TextTestRunner(verbosity=2).run(suite)
-    return 0 if result.wasSuccessful() else 1
-
-
-if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(harness.run_unittests(3))

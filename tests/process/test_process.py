@@ -18,46 +18,34 @@ import argparse
 import os
 import random
 import re
-import select
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
-import time
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TIMEOUT = 60
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import harness  # noqa: E402
+from harness import PATIENCE as TIMEOUT, TEXTS, Checks  # noqa: E402
 
-PARAMETER_ERROR = b"Invalid parameter(s).\r\n\r\n"
-INSTRUCTIONS = (
-    b"\r\n\r\n** INSTRUCTIONS **\r\n------------------\r\n"
-    b"You may type in a decimal, hexadecimal or binary number.\r\n"
-    b"If you type a hexadecimal number, type an 'H' or 'h' at the end\r\n"
-    b"(no spaces in between).\r\n"
-    b"A hex number must be <= 4 characters long.\r\n"
-    b"If you type a binary number, type a 'B' or 'b' at the end.\r\n"
-    b"A binary number must be <= 16 characters long.\r\n"
-    b"Do not type any letter at the end of a decimal number.\r\n"
-    b"A decimal number must be an integer between 0 & 65535.\r\n"
-)
-# The banner's second line is whatever notice the developers chose.
-BANNER = rb"\r\nWelcome to the Quorvane\r\n[^\r\n]+"
-INVALID_NUMBER = b"\r\nInvalid number."
-REPEAT_QUESTION = b"\r\nTry another (Y/N) ? "
+PARAMETER_ERROR = TEXTS["paramerr"]
+INVALID_NUMBER = TEXTS["invalid"]
+REPEAT_QUESTION = TEXTS["ask"]
 CONVERSATION = [
-    re.escape(b"\r\nEnter a number: "),
-    re.escape(b"\r\nThe number in decimal is: ") + rb"(?:0|[1-9][0-9]{0,4})",
-    re.escape(b"\r\nThe number in hexadecimal is: ") + rb"(?:0|[1-9A-F][0-9A-F]{0,3})H",
-    re.escape(b"\r\nThe number in binary is: ") + rb"(?:0|1[01]{0,15})B",
+    re.escape(TEXTS["prompt"]),
+    re.escape(TEXTS["dec"]) + rb"(?:0|[1-9][0-9]{0,4})",
+    re.escape(TEXTS["hex"]) + rb"(?:0|[1-9A-F][0-9A-F]{0,3})H",
+    re.escape(TEXTS["bin"]) + rb"(?:0|1[01]{0,15})B",
     re.escape(INVALID_NUMBER),
     re.escape(REPEAT_QUESTION),
-    re.escape(b"\r\nInvalid choice."),
+    re.escape(TEXTS["choice"]),
 ]
 # Everything a run may write, in the order it can come.
 PROGRAM_OUTPUT = re.compile(
-    rb"(?:%s)?(?:%s%s)?(?:%s)*"
-    % (re.escape(PARAMETER_ERROR), BANNER, re.escape(INSTRUCTIONS), b"|".join(CONVERSATION))
+    rb"(?:%s)?(?:%s)?(?:%s)*"
+    % (re.escape(PARAMETER_ERROR), re.escape(TEXTS["open"]), b"|".join(CONVERSATION))
 )
 
 
@@ -66,23 +54,6 @@ def run(program, arguments=(), stdin=b"", **options):
     feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
     options.setdefault("stdout", subprocess.PIPE)
     return subprocess.run([program, *arguments], timeout=TIMEOUT, **feed, **options)
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def expect(self, name, condition, detail=""):
-        if condition:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}" + (f": {detail}" if detail else ""))
-
-    def finish(self):
-        print(f"{self.passed} passed, {self.failed} failed")
-        return 1 if self.failed else 0
 
 
 def code_of(result):
@@ -169,17 +140,27 @@ def check_hostile_input(program, checks, **_):
     checks.expect("/dev/urandom", PROGRAM_OUTPUT.fullmatch(result.stdout) is not None)
 
     # An endless line has no end to wait for, like any line reader's; the
-    # program must at least read it without keeping it.
-    with open("/dev/zero", "rb") as zeros:
-        reader = subprocess.Popen([program], stdin=zeros, stdout=subprocess.DEVNULL)
+    # program must at least read it without keeping it. Its memory is taken
+    # once it has read 4 MiB of NULs and again after 64 MiB: a pipe holds
+    # little, so a write that has returned is one the program has nearly all
+    # read.
+    reader = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL)
+    stopped_reading = threading.Timer(TIMEOUT, reader.kill)
+    stopped_reading.start()
+    chunk = b"\0" * (1 << 20)
     try:
-        time.sleep(0.3)
+        for _ in range(4):
+            reader.stdin.write(chunk)
         before = resident_kilobytes(reader.pid)
-        time.sleep(1.0)
-        after = resident_kilobytes(reader.pid) if reader.poll() is None else before
-        checks.expect("/dev/zero keeps no line", after - before <= 64,
+        for _ in range(60):
+            reader.stdin.write(chunk)
+        after = resident_kilobytes(reader.pid)
+        checks.expect("an endless line keeps no line", after - before <= 64,
                       f"{before} kB, then {after} kB")
+    except BrokenPipeError:
+        checks.expect("an endless line is read to its end", False, "the program stopped reading")
     finally:
+        stopped_reading.cancel()
         reader.kill()
         reader.wait()
 
@@ -277,102 +258,12 @@ def check_valgrind(program, checks, heap_twin=None, baseline=None, sanitized=Fal
                       f"{allocations} allocations, the run-time alone makes {baseline_allocations}")
 
 
-class Conversation:
-    """The program on two pipes, driven the way a person at a keyboard or a
-    script that waits for answers drives it: each input is written only once
-    all the output it answers has arrived."""
-
-    def __init__(self, command, environment=None):
-        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        stderr=subprocess.DEVNULL, env=environment)
-        self.output = self.process.stdout.fileno()
-
-    def expect(self, wanted):
-        """Reads exactly as many bytes as wanted, or fewer when time runs out."""
-        got = b""
-        deadline = time.monotonic() + TIMEOUT
-        while len(got) < len(wanted):
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.output], [], [], left)[0]:
-                break
-            chunk = os.read(self.output, len(wanted) - len(got))
-            if not chunk:
-                break
-            got += chunk
-        return got
-
-    def say(self, data):
-        self.process.stdin.write(data)
-        self.process.stdin.flush()
-
-    def finish(self):
-        """What else the program writes before it ends, and its code."""
-        self.process.stdin.close()
-        rest = self.expect(b"\0" * 4096)
-        try:
-            return rest, self.process.wait(TIMEOUT)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            return rest, "no end"
-
-
-def check_conversation(program, checks, launcher=(), environment=None, **_):
-    """Every prompt and every answer arrives before the program waits for the
-    next input, whichever way the input's lines end and however it is cut.
-    The launcher (wine, say) goes in front of the program."""
-    def command(arguments):
-        return [*launcher, program, *arguments]
-
-    opening = subprocess.run(command([]), input=b"", stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, env=environment, timeout=TIMEOUT).stdout
-    results = (b"\r\nThe number in decimal is: %s\r\nThe number in hexadecimal is: %sH"
-               b"\r\nThe number in binary is: %sB" + REPEAT_QUESTION)
-    prompt = b"\r\nEnter a number: "
-    conversations = [
-        ("no parameters", [], [
-            (None, opening),
-            (b"255\n", results % (b"255", b"FF", b"11111111")),
-            (b"x", b"\r\nInvalid choice." + REPEAT_QUESTION),
-            (b"\ny", prompt),
-            (b"12z\r", INVALID_NUMBER + REPEAT_QUESTION),
-            (b"\nY", prompt),
-            (b"\n1Ah\r\n", results % (b"26", b"1A", b"11010")),
-            (b"Y\r\n", prompt),
-            (b"6", b""),
-            (b"5535\n", results % (b"65535", b"FFFF", b"1" * 16)),
-            (b"N", None),
-        ], 1),
-        ("a number argument", ["1Ah", "/b"], [
-            (None, b"\r\nThe number in binary is: 11010B" + REPEAT_QUESTION),
-            (b"y", prompt),
-            (b"7\n", b"\r\nThe number in binary is: 111B" + REPEAT_QUESTION),
-            (b"n\n", None),
-        ], 0),
-    ]
-    for name, arguments, steps, code in conversations:
-        talk = Conversation(command(arguments), environment)
-        for said, answer in steps:
-            if said is not None:
-                talk.say(said)
-            if answer is None:
-                break
-            got = talk.expect(answer)
-            checks.expect(f"{name}: the answer to {said!r}", got == answer,
-                          f"got {got!r}, waiting for {answer[len(got):len(got) + 40]!r}")
-            if got != answer:
-                break
-        rest, ended = talk.finish()
-        checks.expect(f"{name}: nothing after the last answer", rest == b"", repr(rest[:80]))
-        checks.expect(f"{name}: code", ended == code, f"code {ended}")
-
-
 GROUPS = {
     "command-line": check_command_line,
     "hostile-input": check_hostile_input,
     "failing-output": check_failing_output,
     "valgrind": check_valgrind,
-    "conversation": check_conversation,
+    "conversation": harness.check_conversation,
 }
 
 

@@ -14,9 +14,8 @@ import termios
 import threading
 import time
 
-import table
-
-TIMEOUT = 10
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from harness import PATIENCE as TIMEOUT, Checks, judge, table  # noqa: E402
 
 
 def whole(program, run):
@@ -58,24 +57,15 @@ def trickled(program, run):
     return output[0] if output else b"", code
 
 
-def report(how, run, output, code):
-    print(f"FAIL {run.name} ({how}): code {code}, expected {run.code}")
-    table.report_difference(output, run.output)
-
-
 def main():
     program = sys.argv[1]
-    failures = 0
-    runs = table.load()
+    checks = Checks()
     ways = {"whole": whole, "trickled": trickled}
-    for run in runs:
+    for run in table.load():
         for how, feed in ways.items():
             output, code = feed(program, run)
-            if output != run.output or code != run.code:
-                failures += 1
-                report(how, run, output, code)
-    print(f"{len(runs) * len(ways) - failures} passed, {failures} failed")
-    return 1 if failures else 0
+            judge(checks, f"{run.name} ({how})", run, output, code)
+    return checks.finish()
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ class Run:
     input: bytes
     output: bytes
     code: int
+    reads: list  # the input cut into the program's reads (runs.txt says how)
 
 
 def _split_fields(line):
@@ -44,31 +45,49 @@ def _split_fields(line):
 
 
 _ESCAPES = {"r": b"\r", "n": b"\n", "t": b"\t", "\\": b"\\", "|": b"|", "{": b"{"}
+_READ_END = None  # what \, gives: no byte, the end of a read
 
 
-def _unescape(text, texts):
-    out, i = bytearray(), 0
+def _pieces(text, texts):
+    """The field's bytes, piece by piece, with _READ_END where \, stands."""
+    i = 0
     while i < len(text):
         c = text[i]
         if c == "\\":
             nxt = text[i + 1]
             if nxt == "x":
-                out.append(int(text[i + 2 : i + 4], 16))
+                yield bytes([int(text[i + 2 : i + 4], 16)])
                 i += 4
                 continue
-            out += _ESCAPES[nxt]
+            yield _READ_END if nxt == "," else _ESCAPES[nxt]
             i += 2
         elif c == "{":
             end = text.index("}", i)
-            out += texts[text[i + 1 : end]]
+            yield texts[text[i + 1 : end]]
             i = end + 1
         else:
-            out += c.encode("latin-1")
+            yield c.encode("latin-1")
             i += 1
-    return bytes(out)
 
 
-def load(path=TABLE):
+def _unescape(text, texts):
+    return b"".join(piece for piece in _pieces(text, texts) if piece is not _READ_END)
+
+
+def _reads(text, texts):
+    """The input cut into reads: after each LF, and where \, marks an end."""
+    reads, current = [], b""
+    for piece in _pieces(text, texts):
+        if piece is not _READ_END:
+            current += piece
+        if current and (piece is _READ_END or current.endswith(b"\n")):
+            reads.append(current)
+            current = b""
+    return reads + ([current] if current else [])
+
+
+def _read(path):
+    """The table's named texts, and its runs."""
     texts, runs = {}, []
     with open(path, encoding="latin-1") as table:
         for raw in table:
@@ -87,9 +106,21 @@ def load(path=TABLE):
                     input=_unescape(stdin, texts),
                     output=_unescape(stdout, texts),
                     code=int(code),
+                    reads=_reads(stdin, texts),
                 )
             )
-    return runs
+    return texts, runs
+
+
+def load(path=TABLE):
+    """The runs, in the table's order."""
+    return _read(path)[1]
+
+
+def texts(path=TABLE):
+    """The program's texts by the table's names for them ("prompt", "ask",
+    ...), for the checks that look for them in what the program writes."""
+    return _read(path)[0]
 
 
 def report_difference(got, expected):

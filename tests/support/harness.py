@@ -7,12 +7,23 @@ Each runner finds this module through one line, the same in all of them:
 """
 
 import os
+import select
+import subprocess
 import sys
 import time
+import unittest
 
 TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TESTS, "runs"))
-import table  # noqa: E402,F401  (the table's only reader, for the runners)
+import table  # noqa: E402  (the table's only reader, for the runners)
+
+# The program's texts, by the table's names for them.
+TEXTS = table.texts()
+
+# How long a wait for a state may take before it counts as a failure: far
+# above what any state takes on a loaded two-core machine, so that it only
+# ever ends a wait for a state that never comes.
+PATIENCE = 60.0
 
 
 class Checks:
@@ -36,11 +47,33 @@ class Checks:
         return 1 if self.failed else 0
 
 
-def wait_for(state, what, timeout, poll=0.005):
+def judge(checks, name, expected, output, code):
+    """One whole run judged against the table's (or a case made from it):
+    its output byte for byte, and its return code; where the output
+    differs, the bytes around the first difference are shown."""
+    same = checks.expect(name, output == expected.output and code == expected.code,
+                         f"code {code}, expected {expected.code}")
+    if output != expected.output:
+        table.report_difference(output, expected.output)
+    return same
+
+
+def results(decimal=None, hexadecimal=None, binary=None):
+    """What the program writes for a number in the notations given (each the
+    digits alone), and the question after them."""
+    shown = b""
+    if decimal is not None:
+        shown += TEXTS["dec"] + decimal
+    if hexadecimal is not None:
+        shown += TEXTS["hex"] + hexadecimal + b"H"
+    if binary is not None:
+        shown += TEXTS["bin"] + binary + b"B"
+    return shown + TEXTS["ask"]
+
+
+def wait_for(state, what, timeout=PATIENCE, poll=0.005):
     """Polls state() until it gives something true, and gives that; fails
-    with what once timeout seconds have passed. The bound only catches a
-    state that never comes: it is set well above what a loaded machine
-    takes, and a run that reaches the state sooner goes on at once."""
+    with what once timeout seconds have passed."""
     deadline = time.monotonic() + timeout
     while True:
         reached = state()
@@ -57,3 +90,102 @@ def record_retries(path, retries):
     os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w", encoding="utf-8") as record:
         record.writelines(f"{retry}\n" for retry in retries)
+
+
+class Conversation:
+    """The program on two pipes, driven the way a person at a keyboard or a
+    script that waits for answers drives it: each input is written only once
+    all the output it answers has arrived."""
+
+    def __init__(self, command, environment=None):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.DEVNULL, env=environment)
+        self.output = self.process.stdout.fileno()
+
+    def expect(self, wanted):
+        """Reads exactly as many bytes as wanted, or fewer when time runs out."""
+        got = b""
+        deadline = time.monotonic() + PATIENCE
+        while len(got) < len(wanted):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.output], [], [], left)[0]:
+                break
+            chunk = os.read(self.output, len(wanted) - len(got))
+            if not chunk:
+                break
+            got += chunk
+        return got
+
+    def say(self, data):
+        self.process.stdin.write(data)
+        self.process.stdin.flush()
+
+    def finish(self):
+        """What else the program writes before it ends, and its code."""
+        self.process.stdin.close()
+        rest = self.expect(b"\0" * 4096)
+        try:
+            return rest, self.process.wait(PATIENCE)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            return rest, "no end"
+
+
+def check_conversation(program, checks, launcher=(), environment=None, **_):
+    """Every prompt and every answer arrives before the program waits for the
+    next input, whichever way the input's lines end and however it is cut.
+    The launcher (wine, say) goes in front of the program."""
+    def command(arguments):
+        return [*launcher, program, *arguments]
+
+    opening = subprocess.run(command([]), input=b"", stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, env=environment, timeout=PATIENCE).stdout
+    prompt = TEXTS["prompt"]
+    conversations = [
+        ("no parameters", [], [
+            (None, opening),
+            (b"255\n", results(b"255", b"FF", b"11111111")),
+            (b"x", TEXTS["choice"] + TEXTS["ask"]),
+            (b"\ny", prompt),
+            (b"12z\r", TEXTS["invalid"] + TEXTS["ask"]),
+            (b"\nY", prompt),
+            (b"\n1Ah\r\n", results(b"26", b"1A", b"11010")),
+            (b"Y\r\n", prompt),
+            (b"6", b""),
+            (b"5535\n", results(b"65535", b"FFFF", b"1" * 16)),
+            (b"N", None),
+        ], 1),
+        ("a number argument", ["1Ah", "/b"], [
+            (None, results(binary=b"11010")),
+            (b"y", prompt),
+            (b"7\n", results(binary=b"111")),
+            (b"n\n", None),
+        ], 0),
+    ]
+    for name, arguments, steps, code in conversations:
+        talk = Conversation(command(arguments), environment)
+        for said, answer in steps:
+            if said is not None:
+                talk.say(said)
+            if answer is None:
+                break
+            got = talk.expect(answer)
+            checks.expect(f"{name}: the answer to {said!r}", got == answer,
+                          f"got {got!r}, waiting for {answer[len(got):len(got) + 40]!r}")
+            if got != answer:
+                break
+        rest, ended = talk.finish()
+        checks.expect(f"{name}: nothing after the last answer", rest == b"", repr(rest[:80]))
+        checks.expect(f"{name}: code", ended == code, f"code {ended}")
+
+
+def run_unittests(taken):
+    """Runs the unittest cases of the runner's own module, given the command
+    line's arguments after the runner's first `taken`; prints the summary
+    line every runner prints and gives the exit code."""
+    result = unittest.main(module="__main__", argv=sys.argv[:1] + sys.argv[1 + taken:],
+                           exit=False, verbosity=2).result
+    failed = len({test.id() for test, _ in result.failures + result.errors})
+    print(f"{result.testsRun - failed} passed, {failed} failed")
+    return 1 if failed else 0

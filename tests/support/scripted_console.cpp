@@ -71,13 +71,15 @@ void writeString(const char* s)
     test::script.writes.emplace_back(s);
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
+    writeString(prompt);
     return test::stream->readLine(destination, limit);
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
+    writeString(question);
     return test::stream->readKey(key);
 }
 

@@ -4,11 +4,13 @@ and the terminal's settings, which must be exactly the user's own again
 after every way a run can end or stop. The POSIX program's alone: the
 Windows program's console is typed at under wine (tests/windows)."""
 
+import fcntl
 import itertools
 import os
 import re
 import select
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -16,11 +18,14 @@ import termios
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
+from harness import PATIENCE, TEXTS, results  # noqa: E402
+
 PROGRAM = None  # set from the command line
 
-OPENING_END = b"A decimal number must be an integer between 0 & 65535.\r\n"
-PROMPT = b"\r\nEnter a number: "
-QUESTION = b"\r\nTry another (Y/N) ? "
+PROMPT = TEXTS["prompt"]
+QUESTION = TEXTS["ask"]
 
 
 def on_terminal(data):
@@ -52,7 +57,6 @@ class Terminal:
         self.seen = b""
 
     def _take_terminal(self):
-        import fcntl
         import resource
 
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
@@ -72,18 +76,14 @@ class Terminal:
         which echo them, as they would for a user typing ahead."""
         return not termios.tcgetattr(self.slave)[3] & termios.ICANON
 
-    def wait_until_reading(self, timeout=5.0):
-        deadline = time.monotonic() + timeout
-        while not self.reading():
-            if time.monotonic() > deadline:
-                raise AssertionError("the program never started reading")
-            time.sleep(0.005)
+    def wait_until_reading(self):
+        harness.wait_for(self.reading, "the program to start reading")
 
-    def send(self, data, timeout=5.0):
-        self.wait_until_reading(timeout)
+    def send(self, data):
+        self.wait_until_reading()
         os.write(self.master, data)
 
-    def read_until(self, marker, timeout=5.0):
+    def read_until(self, marker, timeout=PATIENCE):
         """Everything up to and including the marker, from where the last
         read stopped."""
         deadline = time.monotonic() + timeout
@@ -101,22 +101,46 @@ class Terminal:
         got, self.seen = self.seen[:end], self.seen[end:]
         return got
 
-    def settle(self, seconds=0.3):
-        """Reads what arrives within a short while: for checking that
-        nothing more comes."""
-        deadline = time.monotonic() + seconds
-        while True:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                return self.seen
-            ready, _, _ = select.select([self.master], [], [], left)
-            if ready:
-                try:
-                    self.seen += os.read(self.master, 4096)
-                except OSError:
-                    return self.seen
+    def stuck(self):
+        """Whether the program is asleep and can go no further by itself: in
+        a write that the terminal holds back, or in a read with no key
+        waiting."""
+        try:
+            with open(f"/proc/{self.process.pid}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            with open(f"/proc/{self.process.pid}/syscall") as syscall:
+                call = syscall.read().split()[0]
+        except (FileNotFoundError, ProcessLookupError):
+            return False
+        writing = call in ("1", "20")  # write, writev
+        waiting = struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
+        return state == "S" and (writing or waiting == 0)
 
-    def wait(self, timeout=5):
+    def shown_so_far(self):
+        """What the terminal has to show now, without waiting for more."""
+        while select.select([self.master], [], [], 0)[0]:
+            self.seen += os.read(self.master, 4096)
+        return self.seen
+
+    def rest(self):
+        """Everything the ended program wrote that was not read yet: once
+        this side too lets go of the terminal, the terminal gives all it
+        holds and then says that it has ended."""
+        assert self.process.poll() is not None, "the program is still running"
+        os.close(self.slave)
+        self.slave = -1
+        while True:
+            try:
+                chunk = os.read(self.master, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            self.seen += chunk
+        got, self.seen = self.seen, b""
+        return got
+
+    def wait(self, timeout=PATIENCE):
         return self.process.wait(timeout)
 
     def hang_up(self):
@@ -152,30 +176,25 @@ class TerminalTest(unittest.TestCase):
 class Typing(TerminalTest):
     def test_session_looks_like_the_dos_program(self):
         terminal = self.start()
-        opening = terminal.read_until(PROMPT)
-        self.assertTrue(opening.startswith(on_terminal(b"\r\nWelcome to the Quorvane\r\n")))
-        self.assertIn(on_terminal(OPENING_END + b"\r\nEnter a number: "), opening)
+        self.assertEqual(terminal.read_until(PROMPT), on_terminal(TEXTS["open"] + PROMPT))
         terminal.send(b"255\r")
         # The echo ends with a lone CR, so the results follow on the next
         # line with no blank line in between.
-        self.assertEqual(
-            terminal.read_until(QUESTION[2:]),
-            on_terminal(b"255\r\r\nThe number in decimal is: 255\r\nThe number in hexadecimal "
-                        b"is: FFH\r\nThe number in binary is: 11111111B\r\nTry another (Y/N) ? "),
-        )
+        self.assertEqual(terminal.read_until(QUESTION),
+                         on_terminal(b"255\r" + results(b"255", b"FF", b"11111111")))
         terminal.send(b"n")
         self.assertEqual(terminal.wait(), 0)
-        self.assertEqual(terminal.settle(), b"n")
         self.assert_settings_restored()
+        self.assertEqual(terminal.rest(), b"n")
 
     def test_single_key_answers_need_no_enter(self):
         terminal = self.reach_prompt("/h")
         terminal.send(b"1\r")
         terminal.read_until(QUESTION)
         terminal.send(b"x")
-        self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"x\r\nInvalid choice." + QUESTION))
+        self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"x" + TEXTS["choice"] + QUESTION))
         terminal.send(b"\x1b[A")  # an arrow key costs one invalid choice, no more
-        self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"\r\nInvalid choice." + QUESTION))
+        self.assertEqual(terminal.read_until(QUESTION), on_terminal(TEXTS["choice"] + QUESTION))
         terminal.send(b"Y")
         self.assertEqual(terminal.read_until(PROMPT), on_terminal(b"Y" + PROMPT))
         terminal.send(b"N")  # at the prompt, N is typed into the line
@@ -189,10 +208,10 @@ class Typing(TerminalTest):
     def test_ctrl_s_holds_the_output_until_ctrl_q(self):
         terminal = self.reach_prompt("/h")
         terminal.send(b"1\x13" b"2")
-        self.assertEqual(terminal.settle(), b"")
+        harness.wait_for(terminal.stuck, "the program to take both keys")
+        self.assertEqual(terminal.shown_so_far(), b"")
         terminal.send(b"\x11\r")
-        self.assertEqual(terminal.read_until(QUESTION),
-                         on_terminal(b"12\r\r\nThe number in hexadecimal is: CH" + QUESTION))
+        self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"12\r" + results(hexadecimal=b"C")))
 
     def test_line_editing(self):
         cases = [
@@ -206,10 +225,8 @@ class Typing(TerminalTest):
             with self.subTest(keys=keys):
                 terminal = self.reach_prompt("/d")
                 terminal.send(keys)
-                self.assertEqual(
-                    terminal.read_until(QUESTION[2:]),
-                    on_terminal(shown + b"\r\nThe number in decimal is: " + number + QUESTION),
-                )
+                self.assertEqual(terminal.read_until(QUESTION),
+                                 on_terminal(shown + results(decimal=number)))
                 terminal.send(b"n")
                 self.assertEqual(terminal.wait(), 0)
                 self.assert_settings_restored()
@@ -233,8 +250,8 @@ class Endings(TerminalTest):
         terminal = self.reach_prompt()
         terminal.send(b"\x04")
         self.assertEqual(terminal.wait(), 0)
-        self.assertEqual(terminal.settle(), b"")
         self.assert_settings_restored()
+        self.assertEqual(terminal.rest(), b"")
 
     def test_ctrl_d_at_the_question_keeps_the_return_code(self):
         terminal = self.reach_prompt()
@@ -257,8 +274,8 @@ class Endings(TerminalTest):
                     terminal.read_until(b"12")
                 terminal.send(key)
                 self.assertEqual(terminal.wait(), -signal_number)
-                self.assertEqual(terminal.settle(), on_terminal(shown))
                 self.assert_settings_restored()
+                self.assertEqual(terminal.rest(), on_terminal(shown))
                 terminal.close()
 
     def test_signals_that_end_the_process(self):
@@ -352,22 +369,19 @@ class Suspending(unittest.TestCase):
         return shell
 
     def wait_for_state(self, pid, states, message):
-        deadline = time.monotonic() + 5
-        while process_state(pid) not in states:
-            self.assertLess(time.monotonic(), deadline, message)
-            time.sleep(0.005)
+        harness.wait_for(lambda: process_state(pid) in states, message)
 
     def wait_for_the_shell_to_see_it_stopped(self, shell, pid):
         """A job that stops in the background is stopped for the shell only
         once it has taken the news; until then it takes the job for running,
         and its fg gives it the terminal without continuing it."""
         self.wait_for_state(pid, ("T",), "the program never stopped")
-        deadline = time.monotonic() + 5
-        while True:
+
+        def seen_stopped():
             shell.send(b"jobs\r")
-            if b"Stopped" in shell.read_until(READY):
-                return
-            self.assertLess(time.monotonic(), deadline, "the shell never saw the job stopped")
+            return b"Stopped" in shell.read_until(READY)
+
+        harness.wait_for(seen_stopped, "the shell to see the job stopped")
 
     def test_ctrl_z_then_fg_shows_the_line_again_and_goes_on(self):
         # The shell saves the settings in a folder of this run's own, so that
@@ -390,7 +404,7 @@ class Suspending(unittest.TestCase):
         shell.read_until(PROGRAM.encode() + b" /h\r\n")
         self.assertEqual(shell.read_until(b"12"), on_terminal(PROMPT + b"12"))
         shell.send(b"3\r")
-        self.assertIn(b"The number in hexadecimal is: 7BH", shell.read_until(QUESTION))
+        self.assertIn(on_terminal(results(hexadecimal=b"7B")), shell.read_until(QUESTION))
         # At the question, the question comes back.
         shell.send(b"\x1a")
         shell.read_until(READY)
@@ -432,8 +446,7 @@ class Suspending(unittest.TestCase):
         shell.send(b"3\r")
         shown += shell.read_until(QUESTION)
         self.assertEqual(shown.count(on_terminal(PROMPT)), 1)
-        self.assertTrue(shown.endswith(
-            on_terminal(PROMPT + b"123\r\r\nThe number in hexadecimal is: 7BH" + QUESTION)))
+        self.assertTrue(shown.endswith(on_terminal(PROMPT + b"123\r" + results(hexadecimal=b"7B"))))
         shell.send(b"N")
         shell.read_until(READY)
 
@@ -450,15 +463,11 @@ class Suspending(unittest.TestCase):
         shell.send(b"5\r")
         shown += shell.read_until(QUESTION)
         self.assertEqual(shown.count(on_terminal(PROMPT)), 1)
-        self.assertTrue(shown.endswith(
-            on_terminal(PROMPT + b"5\r\r\nThe number in hexadecimal is: 5H" + QUESTION)))
+        self.assertTrue(shown.endswith(on_terminal(PROMPT + b"5\r" + results(hexadecimal=b"5"))))
         shell.send(b"N")
         shell.read_until(READY)
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    result = unittest.main(exit=False, verbosity=1).result
-    failed = len({test.id() for test, _ in result.failures + result.errors})
-    print(f"{result.testsRun - failed} passed, {failed} failed")
-    sys.exit(1 if failed else 0)
+    PROGRAM = os.path.abspath(sys.argv[1])
+    sys.exit(harness.run_unittests(1))

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cmdline/windows/command_line.h"
-#include "console/host/terminal_input.h"
 #include "console/windows/console_keys.h"
+#include "support/editor_reads.h"
 
-namespace quorvane {
+namespace quorvane::test {
 namespace {
 
 struct CommandLineCase {
@@ -53,13 +53,9 @@ TEST(WindowsCommandLine, ATailLongerThanDosAllowsIsRefusedWhole)
 
 // Key events as ReadConsoleInput reports them, fed to the shared editor the
 // way the Windows console port feeds it.
-class ScriptedConsole final : public KeyPort {
+class ScriptedKeyEvents final : public EchoRecorder {
 public:
-    explicit ScriptedConsole(std::vector<ConsoleKeyEvent> events) : events_(std::move(events)) {}
-
-    void echo(const char* bytes, size_t count) override { echoed.append(bytes, count); }
-
-    std::string echoed;
+    explicit ScriptedKeyEvents(std::vector<ConsoleKeyEvent> events) : events_(std::move(events)) {}
 
 protected:
     KeyRead readByte(int timeoutMilliseconds) override
@@ -116,89 +112,73 @@ const auto ctrlD = press('D', 0x04);
 const auto enter = press(0x0D, '\r');
 const auto backspace = press(0x08, '\b');
 
-struct ConsoleLineCase {
+// Key events, and the outcome of one read.
+struct ConsoleCase {
     const char* what;
     std::vector<ConsoleKeyEvent> events;
-    std::string line;  // "$" for the end of input
-    std::string echo;
+    EditorOutcome expected;
 };
 
 TEST(WindowsConsoleLine, Table)
 {
-    const ConsoleLineCase cases[] = {
-        {"typing", join({type("255"), enter}), "255", "255\r"},
+    const ConsoleCase cases[] = {
+        {"typing", join({type("255"), enter}), {"255", "255\r"}},
         {"extended keys are ignored", join({type("1"), leftArrow, f1, deleteKey, escapeOnWindows,
                                             escapeUnderWine, type("2"), enter}),
-         "12", "12\r"},
-        {"Shift alone is no key", join({shift, press('A', 'A'), enter}), "A", "A\r"},
+         {"12", "12\r"}},
+        {"Shift alone is no key", join({shift, press('A', 'A'), enter}), {"A", "A\r"}},
         {"a dead key waits for its letter", join({deadCircumflex, press('E', 0x00EA), enter}),
-         "\xc3\xaa", "\xc3\xaa\r"},
-        {"Backspace erases", join({type("12"), backspace, type("3"), enter}), "13", "12\b \b3\r"},
-        {"a held key repeats", join({press('7', '7', 3), enter}), "777", "777\r"},
+         {"\xc3\xaa", "\xc3\xaa\r"}},
+        {"Backspace erases", join({type("12"), backspace, type("3"), enter}), {"13", "12\b \b3\r"}},
+        {"a held key repeats", join({press('7', '7', 3), enter}), {"777", "777\r"}},
         {"the 18th character rings the bell",
-         join({type("12345678901234567"), type("8"), enter}), "12345678901234567",
-         "12345678901234567\a\r"},
+         join({type("12345678901234567"), type("8"), enter}),
+         {"12345678901234567", "12345678901234567\a\r"}},
         {"a character beyond ASCII goes to the editor in UTF-8",
-         join({press(0xBA, 0x00E9), backspace, type("4"), enter}), "4", "\xc3\xa9\b \b4\r"},
+         join({press(0xBA, 0x00E9), backspace, type("4"), enter}), {"4", "\xc3\xa9\b \b4\r"}},
         {"a character of two events is one",
-         join({press(0, 0xD83D), press(0, 0xDE00), enter}), "\xf0\x9f\x98\x80",
-         "\xf0\x9f\x98\x80\r"},
+         join({press(0, 0xD83D), press(0, 0xDE00), enter}),
+         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80\r"}},
         {"Alt and the keypad give their character on the release of Alt",
          join({{{true, 1, 0x12, 0}, {true, 1, 0x61, 0}, {false, 1, 0x61, 0}, {false, 1, 0x12, '5'}},
                enter}),
-         "5", "5\r"},
-        {"Ctrl-Z on an empty line ends the input", ctrlZ, "$", ""},
-        {"Ctrl-D is an ordinary control key", join({ctrlD, type("9"), enter}), "9", "9\r"},
-        {"the end of the events ends the input", type("1"), "$", "1"},
+         {"5", "5\r"}},
+        {"Ctrl-Z on an empty line ends the input", ctrlZ, {"$", ""}},
+        {"Ctrl-D is an ordinary control key", join({ctrlD, type("9"), enter}), {"9", "9\r"}},
+        {"the end of the events ends the input", type("1"), {"$", "1"}},
     };
-    for (const ConsoleLineCase& c : cases) {
-        ScriptedConsole console(c.events);
-        char line[18] = "untouched";
-        InputResult result = readTerminalLine(console, line, sizeof line);
-        EXPECT_EQ(result == InputResult::Ended ? "$" : std::string(line), c.line) << c.what;
-        EXPECT_EQ(console.echoed, c.echo) << c.what;
+    for (const ConsoleCase& c : cases) {
+        ScriptedKeyEvents console(c.events);
+        EXPECT_EQ(readLineFrom(console), c.expected) << c.what;
     }
 }
 
-struct ConsoleKeyCase {
-    const char* what;
-    std::vector<ConsoleKeyEvent> events;
-    std::string key;  // "$" for the end of input
-    std::string echo;
-};
-
 TEST(WindowsConsoleKey, Table)
 {
-    const ConsoleKeyCase cases[] = {
-        {"a letter", type("y"), "y", "y"},
-        {"an arrow is one key", leftArrow, std::string(1, '\0'), ""},
-        {"a function key is one key", f1, std::string(1, '\0'), ""},
-        {"Escape is one key", escapeOnWindows, std::string(1, '\0'), ""},
-        {"Shift and then a letter", join({shift, press('N', 'N')}), "N", "N"},
-        {"a media key is no key", join({volumeUp, type("y")}), "y", "y"},
-        {"Escape under wine, with no character", escapeUnderWine, std::string(1, '\0'), ""},
-        {"Enter", enter, "\r", ""},
-        {"Ctrl-Z ends the input", ctrlZ, "$", ""},
+    const ConsoleCase cases[] = {
+        {"a letter", type("y"), {"y", "y"}},
+        {"an arrow is one key", leftArrow, {std::string(1, '\0'), ""}},
+        {"a function key is one key", f1, {std::string(1, '\0'), ""}},
+        {"Escape is one key", escapeOnWindows, {std::string(1, '\0'), ""}},
+        {"Shift and then a letter", join({shift, press('N', 'N')}), {"N", "N"}},
+        {"a media key is no key", join({volumeUp, type("y")}), {"y", "y"}},
+        {"Escape under wine, with no character", escapeUnderWine, {std::string(1, '\0'), ""}},
+        {"Enter", enter, {"\r", ""}},
+        {"Ctrl-Z ends the input", ctrlZ, {"$", ""}},
     };
-    for (const ConsoleKeyCase& c : cases) {
-        ScriptedConsole console(c.events);
-        char key = '?';
-        InputResult result = readTerminalKey(console, key);
-        EXPECT_EQ(result == InputResult::Ended ? "$" : std::string(1, key), c.key) << c.what;
-        EXPECT_EQ(console.echoed, c.echo) << c.what;
+    for (const ConsoleCase& c : cases) {
+        ScriptedKeyEvents console(c.events);
+        EXPECT_EQ(readKeyFrom(console), c.expected) << c.what;
     }
 }
 
 // One extended key costs one answer: the next read starts with the next key.
 TEST(WindowsConsoleKey, AnExtendedKeyIsOneKey)
 {
-    ScriptedConsole console(join({leftArrow, type("n")}));
-    char key;
-    ASSERT_EQ(readTerminalKey(console, key), InputResult::Read);
-    EXPECT_EQ(key, '\0');
-    ASSERT_EQ(readTerminalKey(console, key), InputResult::Read);
-    EXPECT_EQ(key, 'n');
+    ScriptedKeyEvents console(join({leftArrow, type("n")}));
+    EXPECT_EQ(readKeyFrom(console).read, std::string(1, '\0'));
+    EXPECT_EQ(readKeyFrom(console).read, "n");
 }
 
 }  // namespace
-}  // namespace quorvane
+}  // namespace quorvane::test

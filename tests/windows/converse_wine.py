@@ -10,17 +10,16 @@ usage: converse_wine.py quorvane.exe WINEPREFIX
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "process"))
-import test_process  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
 import wine  # noqa: E402
 
 
 def main():
     program, prefix = sys.argv[1:]
-    checks = test_process.Checks()
-    test_process.check_conversation(program, checks, launcher=["wine"],
-                                    environment=wine.environment(prefix))
+    checks = harness.Checks()
+    harness.check_conversation(program, checks, launcher=["wine"],
+                               environment=wine.environment(prefix))
     return checks.finish()
 
 

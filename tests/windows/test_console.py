@@ -24,13 +24,21 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
 import wine  # noqa: E402
+from harness import TEXTS  # noqa: E402
 
 PROGRAM = PROBE = PREFIX = None  # set from the command line
 
-PROMPT = "Enter a number:"
-QUESTION = "Try another (Y/N) ?"
+
+def on_screen(name):
+    """The table's text as a line of the screen shows it, blanks at its end dropped."""
+    return TEXTS[name].decode("latin-1").strip("\r\n").rstrip()
+
+
+PROMPT = on_screen("prompt")
+QUESTION = on_screen("ask")
 STATUS_CONTROL_C_EXIT = "C000013A"
 
 
@@ -38,7 +46,7 @@ STATUS_CONTROL_C_EXIT = "C000013A"
 # console started in a new prefix, beside the other tests on a small machine,
 # has been seen to take ten seconds to show the program (wine starts its
 # desktop process again), so the bound is well above that.
-WAIT_SECONDS = 60.0
+WAIT_SECONDS = harness.PATIENCE
 
 
 def windows_path(path):
@@ -123,16 +131,16 @@ class Screen(ConsoleTest):
         console.type("3é")  # shown in the console's code page, erased as one character
         console.wait_for(PROMPT + " 13é")
         console.press("BSpace", "Left", "F1", "Delete", "Up", "Enter")
-        console.wait_for(PROMPT + " 13", "The number in decimal is: 13", QUESTION)
+        console.wait_for(PROMPT + " 13", on_screen("dec") + " 13", QUESTION)
         console.press("Up")  # an extended key is one answer, not echoed
-        console.wait_for(QUESTION, "Invalid choice.", QUESTION)
+        console.wait_for(QUESTION, on_screen("choice"), QUESTION)
         console.type("x")
-        console.wait_for(QUESTION + " x", "Invalid choice.", QUESTION)
+        console.wait_for(QUESTION + " x", on_screen("choice"), QUESTION)
         console.type("y")
         console.wait_for(QUESTION + " y", PROMPT)
         console.type("zz")
         console.press("Enter")
-        console.wait_for(PROMPT + " zz", "Invalid number.", QUESTION)
+        console.wait_for(PROMPT + " zz", on_screen("invalid"), QUESTION)
         console.type("N")
         console.wait_for(QUESTION + " N", "[exit 00000001, console as before]")
 
@@ -158,7 +166,7 @@ class Screen(ConsoleTest):
 
     def test_a_number_argument_then_n(self):
         console = self.start("1Ah", "/b")
-        console.wait_for("", "The number in binary is: 11010B", QUESTION)
+        console.wait_for("", on_screen("bin") + " 11010B", QUESTION)
         console.type("n")
         console.wait_for(QUESTION + " n", "[exit 00000000, console as before]")
 
@@ -171,23 +179,23 @@ class EchoBytes(ConsoleTest):
         with tempfile.TemporaryDirectory() as folder:
             output = os.path.join(folder, "output")
             console = self.start("/d", output_file=output)
-            prompt = b"\r\nEnter a number: "
-            question = b"\r\nTry another (Y/N) ? "
+            prompt = TEXTS["prompt"]
+            question = TEXTS["ask"]
             wait_for_file(output, prompt)
             console.type("00000000000065535" "9")  # the 18th character is refused
             console.press("BSpace", "Enter")
             wait_for_file(output, question)
             console.press("F1")
-            wait_for_file(output, question + b"\r\nInvalid choice." + question)
+            wait_for_file(output, question + TEXTS["choice"] + question)
             console.type("n")
             data = wait_for_file(output, b"console as before]")
             self.assertEqual(
                 data,
-                prompt + b"00000000000065535\a\b \b\r" b"\r\nThe number in decimal is: 6553"
-                + question + b"\r\nInvalid choice." + question + b"n"
+                prompt + b"00000000000065535\a\b \b\r" + TEXTS["dec"] + b"6553"
+                + question + TEXTS["choice"] + question + b"n"
                 + b"\r\n[exit 00000000, console as before]")
 
 
 if __name__ == "__main__":
     PROGRAM, PROBE, PREFIX = sys.argv[1:4]
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    sys.exit(harness.run_unittests(3))

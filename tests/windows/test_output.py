@@ -12,7 +12,8 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import harness  # noqa: E402
 import wine  # noqa: E402
 
 PROGRAM = PREFIX = None  # set from the command line
@@ -30,7 +31,7 @@ def run_with_output_to(stdout, arguments, input_bytes, keep_input_open):
     if not keep_input_open:
         os.close(write_end)
     try:
-        return process.wait(timeout=20)
+        return process.wait(timeout=harness.PATIENCE)
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
@@ -69,4 +70,4 @@ class OtherWriteErrors(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM, PREFIX = sys.argv[1:3]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
+    sys.exit(harness.run_unittests(2))

@@ -34,8 +34,9 @@ void writeString(const char* s)
                  : "memory", "cc");
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
+    writeString(prompt);
     if (limit == 0)
         return InputResult::Read;
     InputBuffer.maximum = limit;
@@ -54,8 +55,9 @@ InputResult readLine(char* destination, uint8_t limit)
     return InputResult::Read;
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
+    writeString(question);
     uint16_t ax = 0x0100;
     asm volatile("int $0x21" : "+a"(ax) : : "memory", "cc");
     key = static_cast<char>(ax & 0xFF);

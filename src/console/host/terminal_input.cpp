@@ -138,16 +138,16 @@ void eraseLastCharacter(KeyPort& port, char* line, uint16_t& length)
 
 // What a continued read shows: the prompt, then the line as far as it was
 // typed, so that the user sees what the next keys add to.
-void showLineAgain(KeyPort& port, const char* line, uint16_t length)
+void showLineAgain(KeyPort& port, const char* prompt, const char* line, uint16_t length)
 {
-    port.repeatPrompt();
+    echoText(port, prompt);
     if (length > 0)
         port.echo(line, length);
 }
 
 }  // namespace
 
-InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit)
+InputResult readTerminalLine(KeyPort& port, const char* prompt, char* destination, uint8_t limit)
 {
     if (limit == 0)
         return InputResult::Read;
@@ -157,7 +157,7 @@ InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit)
         if (key.kind == Key::Kind::Ended || (length == 0 && isEndOfInput(key)))
             return InputResult::Ended;
         if (key.kind == Key::Kind::Continued) {
-            showLineAgain(port, destination, length);
+            showLineAgain(port, prompt, destination, length);
             continue;
         }
         if (isEnter(key)) {
@@ -179,11 +179,11 @@ InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit)
     }
 }
 
-InputResult readTerminalKey(KeyPort& port, char& key)
+InputResult readTerminalKey(KeyPort& port, const char* question, char& key)
 {
     Key pressed = readKey(port);
     while (pressed.kind == Key::Kind::Continued) {
-        port.repeatPrompt();
+        echoText(port, question);
         pressed = readKey(port);
     }
     if (pressed.kind == Key::Kind::Ended || isEndOfInput(pressed))

@@ -31,6 +31,11 @@ struct KeyRead {
 
     static constexpr KeyRead of(uint8_t byte) { return {KeyResult::Byte, byte}; }
     static constexpr KeyRead none(KeyResult result) { return {result, 0}; }
+    // A read that crossed a WebAssembly import as one number.
+    static constexpr KeyRead fromNumber(int number)
+    {
+        return number < 0 ? none(static_cast<KeyResult>(number)) : of(static_cast<uint8_t>(number));
+    }
 
     constexpr bool isByte() const { return result == KeyResult::Byte; }
     constexpr bool is(uint8_t c) const { return isByte() && byte == c; }
@@ -61,10 +66,6 @@ public:
 
     virtual void echo(const char* bytes, size_t count) = 0;
 
-    // Writes again the prompt or question that the read answers, as it was
-    // last written. Only a port that can report continued needs it.
-    virtual void repeatPrompt() {}
-
 protected:
     ~KeyPort() = default;
     virtual KeyRead readByte(int timeoutMilliseconds) = 0;
@@ -77,14 +78,15 @@ private:
 // Line editing as DOS buffered input does it: printable characters are echoed
 // and taken, one more than fits rings the bell, Backspace erases, Enter echoes
 // a lone CR. Control keys and escape sequences are ignored. Ctrl-D on an
-// empty line is the end of input. After a continue, the prompt and the line
-// typed so far are shown again and the line goes on.
-InputResult readTerminalLine(KeyPort& port, char* destination, uint8_t limit);
+// empty line is the end of input. The prompt is on the screen already; after
+// a continue, it and the line typed so far are shown again and the line goes
+// on.
+InputResult readTerminalLine(KeyPort& port, const char* prompt, char* destination, uint8_t limit);
 
 // One key, echoed when printable. An escape sequence is one key, given as
-// NUL; Ctrl-D is the end of input. After a continue, the question is shown
-// again.
-InputResult readTerminalKey(KeyPort& port, char& key);
+// NUL; Ctrl-D is the end of input. After a continue, the question, on the
+// screen already, is shown again.
+InputResult readTerminalKey(KeyPort& port, const char* question, char& key);
 
 }  // namespace quorvane
 

@@ -1,13 +1,12 @@
-// The console under Node.js: the same flow as the POSIX program's, on the
+// The console under Node.js: the reads every host shares, on the Node.js
 // host's standard input and output. Output is gathered and written out
 // before every wait for input and at the end; input is either a terminal,
 // read key by key with our own echo, or a byte stream, never echoed.
 #include "console/console.h"
 #include "console/text.h"
 
+#include "console/host/host_console.h"
 #include "console/host/output_buffer.h"
-#include "console/host/stream_input.h"
-#include "console/host/terminal_input.h"
 #include "console/node/host_imports.h"
 
 namespace quorvane {
@@ -34,10 +33,6 @@ long readStandardInput(void*, uint8_t* buffer, size_t size)
     return nodeRead(buffer, size);
 }
 
-// The text written last: before a read, always its prompt or question, which
-// are fixed texts, so the pointer stays good.
-const char* lastText = "";
-
 class TerminalPort final : public KeyPort {
 public:
     void echo(const char* bytes, size_t count) override
@@ -46,65 +41,60 @@ public:
         flushOutput();
     }
 
-    void repeatPrompt() override { writeString(lastText); }
-
 protected:
     KeyRead readByte(int timeoutMilliseconds) override
     {
         flushOutput();
-        int read = nodeReadTerminalByte(timeoutMilliseconds);
-        if (read < 0)
-            return KeyRead::none(static_cast<KeyResult>(read));
-        return KeyRead::of(static_cast<uint8_t>(read));
+        return KeyRead::fromNumber(nodeReadTerminalByte(timeoutMilliseconds));
     }
 };
 
-bool inputIsTerminal()
-{
-    static const bool terminal = nodeInputIsTerminal();
-    return terminal;
-}
-
-StreamInput stream(readStandardInput, nullptr);
+StreamInput standardInput(readStandardInput, nullptr);
 TerminalPort terminalPort;
 
-// What was written goes out before the terminal is switched: a run started
-// in the background stops there until it is brought to the foreground, and
-// its prompt is then on the screen already.
-bool beginTerminalRead()
-{
-    flushOutput();
-    return nodeBeginTerminalRead();
-}
+// What the reads that every host shares need of this one. A reader of the
+// output that has gone away ends the process by SIGPIPE, so the output is
+// never found gone.
+struct NodeHost {
+    bool inputIsTerminal()
+    {
+        static const bool terminal = nodeInputIsTerminal();
+        return terminal;
+    }
+
+    StreamInput& stream() { return standardInput; }
+    KeyPort& keys() { return terminalPort; }
+
+    // What was written goes out before the terminal is switched: a run
+    // started in the background stops there until it is brought to the
+    // foreground, and its prompt is then on the screen already.
+    bool beginTerminalRead()
+    {
+        flushOutput();
+        return nodeBeginTerminalRead();
+    }
+
+    void endTerminalRead() { nodeEndTerminalRead(); }
+    bool outputGone() { return false; }
+};
+
+NodeHost host;
 
 }  // namespace
 
 void writeString(const char* s)
 {
-    lastText = s;
     standardOutput.append(s, stringLength(s));
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
-    if (!inputIsTerminal())
-        return stream.readLine(destination, limit);
-    if (!beginTerminalRead())
-        return InputResult::Ended;
-    InputResult result = readTerminalLine(terminalPort, destination, limit);
-    nodeEndTerminalRead();
-    return result;
+    return readHostLine(host, prompt, destination, limit);
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
-    if (!inputIsTerminal())
-        return stream.readKey(key);
-    if (!beginTerminalRead())
-        return InputResult::Ended;
-    InputResult result = readTerminalKey(terminalPort, key);
-    nodeEndTerminalRead();
-    return result;
+    return readHostKey(host, question, key);
 }
 
 void terminate(uint8_t code)

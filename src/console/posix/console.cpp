@@ -8,8 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "console/host/stream_input.h"
-#include "console/host/terminal_input.h"
+#include "console/host/host_console.h"
 #include "console/posix/output.h"
 #include "console/posix/terminal.h"
 
@@ -28,10 +27,6 @@ long readStandardInput(void*, uint8_t* buffer, size_t size)
     }
 }
 
-// The text written last: before a read, always its prompt or question, which
-// are fixed texts, so the pointer stays good.
-const char* lastText = "";
-
 class TerminalPort final : public KeyPort {
 public:
     void echo(const char* bytes, size_t count) override
@@ -39,8 +34,6 @@ public:
         gatherOutput(bytes, count);
         flushOutput();
     }
-
-    void repeatPrompt() override { writeString(lastText); }
 
 protected:
     KeyRead readByte(int timeoutMilliseconds) override
@@ -61,19 +54,31 @@ protected:
     }
 };
 
-bool inputIsTerminal()
-{
-    static const bool terminal = terminalSession::takeStandardInput();
-    return terminal;
-}
-
-StreamInput& stream()
-{
-    static StreamInput input(readStandardInput, nullptr);
-    return input;
-}
-
 TerminalPort terminalPort;
+
+// What the reads that every host shares need of this one. A reader of the
+// output that has gone away ends the process by SIGPIPE, so the output is
+// never found gone.
+struct PosixHost {
+    bool inputIsTerminal()
+    {
+        static const bool terminal = terminalSession::takeStandardInput();
+        return terminal;
+    }
+
+    StreamInput& stream()
+    {
+        static StreamInput input(readStandardInput, nullptr);
+        return input;
+    }
+
+    KeyPort& keys() { return terminalPort; }
+    bool beginTerminalRead() { return terminalSession::beginRead(); }
+    void endTerminalRead() { terminalSession::endRead(); }
+    bool outputGone() { return false; }
+};
+
+PosixHost host;
 
 }  // namespace
 
@@ -81,30 +86,17 @@ TerminalPort terminalPort;
 // by byte took a third of a piped conversion's instructions.
 void writeString(const char* s)
 {
-    lastText = s;
     gatherOutput(s, strlen(s));
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
-    if (!inputIsTerminal())
-        return stream().readLine(destination, limit);
-    if (!terminalSession::beginRead())
-        return InputResult::Ended;
-    InputResult result = readTerminalLine(terminalPort, destination, limit);
-    terminalSession::endRead();
-    return result;
+    return readHostLine(host, prompt, destination, limit);
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
-    if (!inputIsTerminal())
-        return stream().readKey(key);
-    if (!terminalSession::beginRead())
-        return InputResult::Ended;
-    InputResult result = readTerminalKey(terminalPort, key);
-    terminalSession::endRead();
-    return result;
+    return readHostKey(host, question, key);
 }
 
 void terminate(uint8_t code)

@@ -16,7 +16,7 @@ namespace {
 // default actions of their signals would: the key shown, the cursor on a
 // fresh line, and the status a shell reports for that signal.
 struct EndingKey {
-    int byte;
+    uint8_t byte;
     char shown[5];
     uint8_t status;
 };
@@ -32,16 +32,14 @@ public:
 protected:
     KeyRead readByte(int timeoutMilliseconds) override
     {
-        int read = pageReadByte(timeoutMilliseconds);
-        if (read < 0)
-            return KeyRead::none(static_cast<KeyResult>(read));
+        KeyRead read = KeyRead::fromNumber(pageReadByte(timeoutMilliseconds));
         for (const EndingKey& key : endingKeys) {
-            if (read == key.byte) {
+            if (read.is(key.byte)) {
                 echo(key.shown, sizeof key.shown - 1);
                 pageExit(key.status);
             }
         }
-        return KeyRead::of(static_cast<uint8_t>(read));
+        return read;
     }
 };
 
@@ -54,14 +52,16 @@ void writeString(const char* s)
     pageWrite(s, stringLength(s));
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
-    return readTerminalLine(pagePort, destination, limit);
+    writeString(prompt);
+    return readTerminalLine(pagePort, prompt, destination, limit);
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
-    return readTerminalKey(pagePort, key);
+    writeString(question);
+    return readTerminalKey(pagePort, question, key);
 }
 
 void terminate(uint8_t code)

@@ -9,9 +9,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include "console/host/host_console.h"
 #include "console/host/output_buffer.h"
-#include "console/host/stream_input.h"
-#include "console/host/terminal_input.h"
 #include "console/windows/console_keys.h"
 
 namespace quorvane {
@@ -31,7 +30,7 @@ HANDLE standardOutput()
 // Once the reader of a pipe has gone, nothing more can be shown: the next
 // read ends the input, so the run ends there with its status so far, as
 // SIGPIPE ends it on POSIX. Other write errors are ignored.
-bool outputGone = false;
+bool outputReaderGone = false;
 
 long writeStandardOutput(void*, const char* bytes, size_t count)
 {
@@ -42,7 +41,7 @@ long writeStandardOutput(void*, const char* bytes, size_t count)
     // the other end.
     DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
-        outputGone = true;
+        outputReaderGone = true;
     return -1;
 }
 
@@ -59,7 +58,7 @@ void flushOutput()
 long readStandardInput(void*, uint8_t* buffer, size_t size)
 {
     flushOutput();
-    if (outputGone)
+    if (outputReaderGone)
         return -1;
     DWORD count;
     if (!ReadFile(standardInput(), buffer, static_cast<DWORD>(size), &count, nullptr))
@@ -143,7 +142,7 @@ protected:
     {
         return keys_.nextByte(timeoutMilliseconds, [this] {
             flushOutput();
-            return !outputGone && takeNextKeyEvent();
+            return !outputReaderGone && takeNextKeyEvent();
         });
     }
 
@@ -177,20 +176,37 @@ private:
 
 ConsolePort consolePort;
 
-bool inputIsConsole()
-{
-    static const bool console = [] {
-        DWORD mode;
-        return GetConsoleMode(standardInput(), &mode) != FALSE;
-    }();
-    return console;
-}
+// What the reads that every host shares need of this one: a console is read
+// key event by key event.
+struct WindowsHost {
+    bool inputIsTerminal()
+    {
+        static const bool console = [] {
+            DWORD mode;
+            return GetConsoleMode(standardInput(), &mode) != FALSE;
+        }();
+        return console;
+    }
 
-StreamInput& stream()
-{
-    static StreamInput input(readStandardInput, nullptr);
-    return input;
-}
+    StreamInput& stream()
+    {
+        static StreamInput input(readStandardInput, nullptr);
+        return input;
+    }
+
+    KeyPort& keys() { return consolePort; }
+
+    bool beginTerminalRead()
+    {
+        consoleSession::beginRead(standardInput());
+        return true;
+    }
+
+    void endTerminalRead() { consoleSession::endRead(); }
+    bool outputGone() { return outputReaderGone; }
+};
+
+WindowsHost host;
 
 }  // namespace
 
@@ -199,28 +215,14 @@ void writeString(const char* s)
     output.append(s, stringLength(s));
 }
 
-InputResult readLine(char* destination, uint8_t limit)
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
 {
-    if (outputGone)
-        return InputResult::Ended;
-    if (!inputIsConsole())
-        return stream().readLine(destination, limit);
-    consoleSession::beginRead(standardInput());
-    InputResult result = readTerminalLine(consolePort, destination, limit);
-    consoleSession::endRead();
-    return outputGone ? InputResult::Ended : result;
+    return readHostLine(host, prompt, destination, limit);
 }
 
-InputResult readKeyEcho(char& key)
+InputResult readKeyEcho(const char* question, char& key)
 {
-    if (outputGone)
-        return InputResult::Ended;
-    if (!inputIsConsole())
-        return stream().readKey(key);
-    consoleSession::beginRead(standardInput());
-    InputResult result = readTerminalKey(consolePort, key);
-    consoleSession::endRead();
-    return outputGone ? InputResult::Ended : result;
+    return readHostKey(host, question, key);
 }
 
 void terminate(uint8_t code)
