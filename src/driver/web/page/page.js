@@ -141,9 +141,11 @@
 
     // Every line the program writes stays whole on one row: the font is as
     // large as lets the longest, the instructions' 63 characters, fit, with
-    // half a cell to spare for rounding, down to 9 pixels (which a width of
-    // 360 pixels still allows).
-    const fontFamily = 'DejaVu Sans Mono, Menlo, Consolas, monospace';
+    // half a cell to spare for rounding, down to 9 pixels. The page brings
+    // Inconsolata, whose characters are half as wide as high where most
+    // monospace fonts' are 0.6: at 360 pixels the type is then 10.75 pixels,
+    // and 12 from 412 pixels up, the least size that Lighthouse calls legible.
+    const fontFamily = 'Inconsolata, DejaVu Sans Mono, Menlo, Consolas, monospace';
     const longestLine = 63;
     const fontSizes = { largest: 16, smallest: 9 };
     const scrollBarWidth = 14;  // what the fit addon keeps for xterm.js's scroll bar
@@ -304,8 +306,21 @@
 
     // The run starts at once, and keys typed early wait for it, while the
     // terminal is shown in steps of its own.
+    // The font comes as base64, which a page opened from a file can load
+    // where it is refused a font file; without it the page goes on with
+    // one of the others.
+    async function loadFont() {
+        try {
+            const bytes = Uint8Array.from(atob(quorvaneFont), (c) => c.charCodeAt(0));
+            document.fonts.add(await new FontFace('Inconsolata', bytes).load());
+        } catch (unreadable) {
+            console.warn('The terminal font could not be read:', unreadable);
+        }
+    }
+
     async function open() {
         followVisibleHeight();
+        await loadFont();
         terminal = makeTerminal();
         const fit = new FitAddon.FitAddon();
         terminal.loadAddon(fit);
