@@ -51,8 +51,19 @@ else()
     message(STATUS "gzip not found: the Debian package gets its manual page and changelog uncompressed")
 endif()
 
-# The one tag lintian still gives, with the reason it does not apply.
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+# The tags lintian still gives, with the reasons they do not apply; the web
+# page's only when the package holds the page, as lintian would name an
+# override that silences nothing.
+set(lintianOverrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides)
+if(QUORVANE_WEB_PAGE)
+    file(READ ${lintianOverrides} overrides)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides-web webOverrides)
+    set(lintianOverrides ${PROJECT_BINARY_DIR}/debian/lintian-overrides)
+    file(CONFIGURE OUTPUT ${lintianOverrides} CONTENT "${overrides}${webOverrides}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides-web)
+endif()
+install(FILES ${lintianOverrides}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
     COMPONENT debian EXCLUDE_FROM_ALL)
 

@@ -62,7 +62,8 @@ endmacro()
 #                              program after this call (an image, a page):
 #                              part of the default build
 #     ZIP <file name>          a zip for the platform's users, in FOLDER, of
-#     ZIP_FILES <file>...        these files (they keep their names)
+#     ZIP_FILES <file>...        these files (they keep their names; in the
+#     ZIP_FOLDER <name>          zip, in this folder, if one is given)
 #     INSTALL <file>...        installed by cmake --install and the Debian
 #     INSTALL_TO <folder>        package, into this folder of the prefix (a
 #                              relative one); tests/install checks them
@@ -89,7 +90,7 @@ endmacro()
 # tests/<name>. No other file changes.
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "HOSTED"
-        "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;INSTALL_TO;TESTS"
+        "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
         "COMPILER;REQUIRES;FLAGS;LINK_FLAGS;LIBRARIES;LINK_DEPENDS;SOURCES;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
     if(CMAKE_SCRIPT_MODE_FILE)
@@ -152,7 +153,7 @@ function(quorvane_add_platform name)
 
     set(products ${linked} ${arg_ARTIFACTS})
     if(arg_ZIP)
-        quorvane_zip(${folder}/${arg_ZIP} ${arg_ZIP_FILES})
+        quorvane_zip(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${arg_ZIP_FILES})
         list(APPEND products ${folder}/${arg_ZIP})
     endif()
     if(NOT arg_SIZE)
@@ -277,27 +278,47 @@ function(quorvane_direct_program output)
         VERBATIM)
 endfunction()
 
-# Adds the command that makes ZIP of FILES, each under its own name, with one
-# fixed time, so that the same files give the same zip.
+# Adds the command that makes ZIP of FILES, each under its own name (in
+# FOLDER, when one is given), in the order of their names and with one fixed
+# time and mode, so that the same files give the same zip
+# (cmake/reproducible-zip.py). Without Python, CMake's own zip writer makes
+# it, which also records the files' owner and their times of access and
+# change, so that each build's zip differs.
 function(quorvane_zip zip)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES")
     get_filename_component(folder ${zip} DIRECTORY)
     set(staging ${folder}/package)
-    file(MAKE_DIRECTORY ${staging})
+    set(inside ${staging})
+    set(prefix)
+    if(arg_FOLDER)
+        set(inside ${staging}/${arg_FOLDER})
+        set(prefix ${arg_FOLDER}/)
+    endif()
+    file(MAKE_DIRECTORY ${inside})
     set(names)
     set(copies)
-    foreach(file ${ARGN})
+    foreach(file ${arg_FILES})
         get_filename_component(name ${file} NAME)
         get_filename_component(from ${file} DIRECTORY)
-        if(NOT from STREQUAL staging)
-            list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${staging}/${name})
+        if(NOT from STREQUAL inside)
+            list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${inside}/${name})
         endif()
-        list(APPEND names ${name})
+        list(APPEND names ${prefix}${name})
     endforeach()
+    list(SORT names)
+    find_package(Python3 COMPONENTS Interpreter QUIET)
+    if(Python3_Interpreter_FOUND)
+        set(writer ${QUORVANE_PLATFORM_HELPERS}/reproducible-zip.py)
+        set(write COMMAND ${Python3_EXECUTABLE} ${writer} ${zip} ${staging} ${names})
+    else()
+        set(writer)
+        set(write COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names})
+    endif()
     add_custom_command(
         OUTPUT ${zip}
         ${copies}
-        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names}
+        ${write}
         WORKING_DIRECTORY ${staging}
-        DEPENDS ${ARGN}
+        DEPENDS ${arg_FILES} ${writer}
         VERBATIM)
 endfunction()

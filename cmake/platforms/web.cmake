@@ -7,8 +7,12 @@
 # file, where a browser refuses to fetch a .wasm), and xterm.js, the terminal
 # view, copied from node_modules (npm ci). The program's objects and the bare
 # quorvane.wasm stay in <build>/web-program/. QUORVANE_WEB_PAGE holds the
-# path of index.html once the page is part of the build.
+# path of index.html once the page is part of the build. The page is also
+# packed, in a folder of its own, as quorvane-VERSION-web.zip in
+# <build>/web-program/ (QUORVANE_WEB_ZIP), and installed, the Debian package
+# included, in share/quorvane/web/.
 unset(QUORVANE_WEB_PAGE)
+unset(QUORVANE_WEB_ZIP)
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
 
@@ -47,6 +51,13 @@ foreach(copy ${pageCopies})
     string(REGEX REPLACE "^.*\\|" "" file "${copy}")
     list(APPEND pageFiles ${file})
 endforeach()
+set(webFolder quorvane-${PROJECT_VERSION}-web)
+set(webShipping)
+if(xtermFound)
+    set(webShipping
+        ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+        INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
+endif()
 
 quorvane_add_platform(web
     TITLE "Web page"
@@ -61,6 +72,7 @@ quorvane_add_platform(web
     FOLDER web-program
     PROGRAM quorvane-linked.wasm
     ARTIFACTS ${programScript} ${pageFiles}
+    ${webShipping}
     SIZE ${QUORVANE_WASM_PROGRAM}
     TESTS tests/web
     # Built with clang's wasm-ld and binaryen's wasm-opt (npm, with the DOS
@@ -91,18 +103,28 @@ add_custom_command(
     DEPENDS ${QUORVANE_WASM_PROGRAM} ${PROJECT_SOURCE_DIR}/cmake/web-program-script.cmake
     VERBATIM)
 
+# xterm.js, nearly all that the page runs, gets the hint that has it compiled
+# while it downloads (cmake/web-compile-hint.cmake).
 foreach(copy ${pageCopies})
     string(REPLACE "|" ";" copy "${copy}")
     list(GET copy 0 source)
     list(GET copy 1 file)
+    if(file MATCHES "/xterm\\.js$")
+        set(hint ${PROJECT_SOURCE_DIR}/cmake/web-compile-hint.cmake)
+        set(command ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${file} -P ${hint})
+    else()
+        set(hint)
+        set(command ${CMAKE_COMMAND} -E copy ${source} ${file})
+    endif()
     add_custom_command(
         OUTPUT ${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${file}
-        DEPENDS ${source}
+        COMMAND ${command}
+        DEPENDS ${source} ${hint}
         VERBATIM)
 endforeach()
 if(xtermFound)
     set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
+    set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
 else()
     message(STATUS "Web page: xterm.js is not in node_modules (npm ci installs it), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")
 endif()

@@ -45,6 +45,7 @@ function declinePausesInFileClose() {
         return stack.includes(inFileClose);
     };
     const compile = Module._extensions[".js"];
+    let declined = false;
     Module._extensions[".js"] = (module, filename) => {
         if (filename !== glue)
             return compile(module, filename);
@@ -54,6 +55,11 @@ function declinePausesInFileClose() {
         module._compile(source.replace(skippablePause,
             "if(!nonSkippable&&(now-Module.last_wakeup<24||globalThis.quorvaneInFileClose())){return}"),
             filename);
+        declined = true;
+    };
+    return () => {
+        if (!declined)
+            throw new Error("DOSBox-X: the emulator was not loaded through node's require, so its pause stays");
     };
 }
 
@@ -89,11 +95,12 @@ async function copyBack(ci, folder, name) {
 
 async function main() {
     const [folder, confPath] = process.argv.slice(2);
-    declinePausesInFileClose();
+    const checkDeclined = declinePausesInFileClose();
     require(path.join(dist, "emulators.js"));
     const emulators = globalThis.emulators;
     emulators.pathPrefix = dist + "/";
     const ci = await emulators.dosboxXNode([fs.readFileSync(confPath, "utf8"), ...filesOf(folder)]);
+    checkDeclined();
     const copied = new Set();
     for (;;) {
         const names = await namesOnDriveC(ci);

@@ -45,8 +45,8 @@ How the emulators differ from each other, and from real DOS:
 A start in which the emulator crashed or hung (not one whose output differed)
 is made again for the cases it left, at most twice; the cases still left
 then fail. Each retry is printed, and counted in the file given with
---retries, which the check retries_in_dosbox_and_wine judges: one retry in a run is
-reported, more fail it. Each start runs the program once, untested, before
+--retries, which the check retries_in_dosbox_and_wine judges: one retry in
+a run is reported, more fail it. Each start runs the program once, untested, before
 its first case, so that a start that cannot run the program at all is told
 from a case that fails.
 
@@ -85,11 +85,13 @@ KEY_CONTROL_BYTES = {0x03, 0x10, 0x13}
 # Characters COMMAND.COM treats as its own: variables, pipes and redirection.
 SHELL_SPECIAL = set("%|<>")
 
-# Seconds without a further case finishing before the emulator counts as hung.
-STALL_SECONDS = 10
-STARTUP_SECONDS = 20
+# Seconds without a further case finishing before the emulator counts as
+# hung, and more for its start: a case takes a tenth of a second and a start
+# a few seconds on two loaded cores, so only a hang waits this out.
+STALL_SECONDS = 20
+STARTUP_SECONDS = 40
 # Starts made again after a crash or a hang, at most: a program that hangs
-# everywhere then fails in a minute and a half, not in half an hour.
+# everywhere then fails in three minutes, not in half an hour.
 RETRIES = 2
 
 SILENT_MACHINE = """\
