@@ -11,7 +11,9 @@
 # link-time optimisation and static link serve it as they are.
 #
 # Run as a script (cmake -P cmake/platform-needs.cmake), the entries only list
-# the Debian packages they need, for tools/install-test-tools.sh.
+# the Debian packages they need, for tools/install-test-tools.sh: so before
+# its call of quorvane_add_platform an entry only finds tools (find_program)
+# and sets variables, which a script may do too.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/policy.cmake)
 set(QUORVANE_PLATFORM_HELPERS ${CMAKE_CURRENT_LIST_DIR})
