@@ -16,6 +16,7 @@
 # and sets variables, which a script may do too.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/policy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(QUORVANE_PLATFORM_HELPERS ${CMAKE_CURRENT_LIST_DIR})
 
 # Includes every entry, cmake/platforms/*.cmake, in the order of their names;
@@ -63,7 +64,8 @@ endmacro()
 #                              part of the default build
 #     ZIP <file name>          a zip for the platform's users, in FOLDER, of
 #     ZIP_FILES <file>...        these files (they keep their names; in the
-#     ZIP_FOLDER <name>          zip, in this folder, if one is given)
+#     ZIP_FOLDER <name>          zip, in this folder, if one is given); part
+#                              of the release (cmake/release.cmake)
 #     INSTALL <file>...        installed by cmake --install and the Debian
 #     INSTALL_TO <folder>        package, into this folder of the prefix (a
 #                              relative one); tests/install checks them
@@ -155,6 +157,7 @@ function(quorvane_add_platform name)
     if(arg_ZIP)
         quorvane_zip(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${arg_ZIP_FILES})
         list(APPEND products ${folder}/${arg_ZIP})
+        quorvane_release_add(${folder}/${arg_ZIP} TARGET quorvane_${name})
     endif()
     if(NOT arg_SIZE)
         set(arg_SIZE ${linked})
@@ -173,7 +176,9 @@ function(quorvane_add_platform name)
                 "${file}=${arg_INSTALL_TO}/${installedName}")
         endforeach()
     endif()
-    if(arg_TESTS)
+    # Platforms may share a folder of tests, which is added once.
+    get_property(testFolders GLOBAL PROPERTY QUORVANE_PLATFORM_TESTS)
+    if(arg_TESTS AND NOT arg_TESTS IN_LIST testFolders)
         set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_TESTS ${arg_TESTS})
     endif()
     message(STATUS "${arg_TITLE}: ${arg_SIZE}")
@@ -279,13 +284,23 @@ function(quorvane_direct_program output)
 endfunction()
 
 # Adds the command that makes ZIP of FILES, each under its own name (in
-# FOLDER, when one is given), in the order of their names and with one fixed
-# time and mode, so that the same files give the same zip
-# (cmake/reproducible-zip.py). Without Python, CMake's own zip writer makes
-# it, which also records the files' owner and their times of access and
-# change, so that each build's zip differs.
+# FOLDER, when one is given), made as every archive of the release is
+# (cmake/release.cmake): in the order of their names, dated at the last
+# commit, with fixed modes, so that the same sources give the same zip
+# wherever they are built. Without Python, CMake's own zip writer makes it,
+# which also records the files' owner and their times of access and change,
+# so that each build's zip differs.
 function(quorvane_zip zip)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES")
+    if(QUORVANE_CAN_ARCHIVE)
+        set(entries)
+        foreach(file ${arg_FILES})
+            get_filename_component(name ${file} NAME)
+            list(APPEND entries ${file}=${name})
+        endforeach()
+        quorvane_archive(${zip} FOLDER "${arg_FOLDER}" FILES ${entries})
+        return()
+    endif()
     get_filename_component(folder ${zip} DIRECTORY)
     set(staging ${folder}/package)
     set(inside ${staging})
@@ -305,20 +320,11 @@ function(quorvane_zip zip)
         endif()
         list(APPEND names ${prefix}${name})
     endforeach()
-    list(SORT names)
-    find_package(Python3 COMPONENTS Interpreter QUIET)
-    if(Python3_Interpreter_FOUND)
-        set(writer ${QUORVANE_PLATFORM_HELPERS}/reproducible-zip.py)
-        set(write COMMAND ${Python3_EXECUTABLE} ${writer} ${zip} ${staging} ${names})
-    else()
-        set(writer)
-        set(write COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names})
-    endif()
     add_custom_command(
         OUTPUT ${zip}
         ${copies}
-        ${write}
+        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names}
         WORKING_DIRECTORY ${staging}
-        DEPENDS ${arg_FILES} ${writer}
+        DEPENDS ${arg_FILES}
         VERBATIM)
 endfunction()
