@@ -1,22 +1,35 @@
 #!/usr/bin/python3
 """Measures the web page: the size of what a browser loads (as stored, and
-gzipped as a static server would send each file), and the time from the start
-of loading to the first prompt on the screen, in headless Chromium.
+gzipped as a static server would send each file), the time from the start of
+loading to the first prompt on the screen, in headless Chromium, and
+Lighthouse's scores for a phone, the page served compressed as a real host
+serves it.
 
-    bench/web_page.py [BUILD_FOLDER] [--loads N]
+    bench/web_page.py [BUILD_FOLDER] [--loads N] [--lighthouse-runs N]
 
 Needs a build that made the page (BUILD_FOLDER/web, default build/web) and
-what its tests need (tools/install-test-tools.sh). Reports, never asserts.
+what its tests need (tools/install-test-tools.sh, which also installs the
+pinned Lighthouse from package-lock.json). Reports, never asserts.
 """
 import argparse
+import functools
 import gzip
+import http.server
+import json
 import os
+import shutil
 import statistics
+import subprocess
 import sys
+import tempfile
+import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import test_page  # noqa: E402  (the tests' browser and server)
+
+LIGHTHOUSE = os.path.join(ROOT, "node_modules", ".bin", "lighthouse")
+CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 
 # Set before the page's own scripts run: notes when the prompt is first drawn.
 WATCH_FOR_PROMPT = """
@@ -58,10 +71,106 @@ def load_times(folder, loads):
         server.close()
 
 
+class CompressingHandler(http.server.SimpleHTTPRequestHandler):
+    """Sends each file gzipped when the browser accepts it, as a real host
+    does, with a long cache lifetime as a host would give a versioned
+    folder."""
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if "gzip" not in self.headers.get("Accept-Encoding", "") or not os.path.isfile(path):
+            return super().send_head()
+        with open(path, "rb") as file:
+            body = gzip.compress(file.read(), 9)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return _Body(body)
+
+    def copyfile(self, source, destination):
+        destination.write(source.read())
+
+    def log_message(self, *arguments):
+        pass
+
+
+class _Body:
+    def __init__(self, data):
+        self.data = data
+
+    def read(self):
+        return self.data
+
+    def close(self):
+        pass
+
+
+def lighthouse_once(url, folder):
+    report = os.path.join(folder, "report.json")
+    environment = dict(os.environ, CHROME_PATH=shutil.which("chromium"))
+    flags = "--headless=new --no-sandbox" if os.geteuid() == 0 else "--headless=new"
+    subprocess.run([LIGHTHOUSE, url, "--quiet", "--output=json", f"--output-path={report}",
+                    f"--chrome-flags={flags}", "--only-categories=" + ",".join(CATEGORIES)],
+                   check=True, env=environment)
+    with open(report) as file:
+        return json.load(file)
+
+
+def lighthouse(folder, runs):
+    handler = functools.partial(CompressingHandler, directory=folder)
+    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=httpd.serve_forever, daemon=True).start()
+    url = f"http://127.0.0.1:{httpd.server_address[1]}/index.html"
+    try:
+        with tempfile.TemporaryDirectory() as scratch:
+            return [lighthouse_once(url, scratch) for _ in range(runs)]
+    finally:
+        httpd.shutdown()
+        httpd.server_close()
+
+
+def report_lighthouse(reports):
+    def median(values):
+        return statistics.median(values)
+
+    print(f"\nLighthouse {reports[0]['lighthouseVersion']}, mobile (its default: slow 4G, CPU "
+          f"4x slower), served gzipped; median of {len(reports)} runs, each run's in brackets:")
+    print("| measure | median | runs |\n|---|---:|---|")
+    for category in CATEGORIES:
+        scores = [r["categories"][category]["score"] for r in reports]
+        print(f"| {category} | {median(scores):.2f} | {' '.join(f'{s:.2f}' for s in scores)} |")
+    for audit in ["total-blocking-time", "first-contentful-paint", "largest-contentful-paint",
+                  "speed-index", "interactive", "cumulative-layout-shift"]:
+        values = [r["audits"][audit]["numericValue"] for r in reports]
+        unit = "" if audit == "cumulative-layout-shift" else " ms"
+        print(f"| {audit} | {median(values):.0f}{unit} | {' '.join(f'{v:.0f}' for v in values)} |")
+    # The long tasks of the run whose blocking time is the median, with the
+    # script each is charged to.
+    middle = sorted(reports, key=lambda r: r["audits"]["total-blocking-time"]["numericValue"])[len(reports) // 2]
+    print("\nLong tasks (over 50 ms, as simulated) of the median run:")
+    for task in middle["audits"]["long-tasks"]["details"]["items"]:
+        print(f"  {task['duration']:6.0f} ms at {task['startTime']:6.0f} ms  {os.path.basename(task['url'])}")
+    print("Main-thread time by script of that run (total / evaluation / parse and compile):")
+    for item in middle["audits"]["bootup-time"]["details"]["items"]:
+        print(f"  {item['total']:6.0f} / {item['scripting']:6.0f} / {item['scriptParseCompile']:4.0f} ms  "
+              f"{os.path.basename(item['url']) or item['url']}")
+    failed = [f"{r['audits'][a]['title']}" for r in reports[:1] for c in CATEGORIES[1:]
+              for a in (ref["id"] for ref in r["categories"][c]["auditRefs"])
+              if r["audits"][a]["score"] is not None and r["audits"][a]["score"] < 1
+              and r["audits"][a]["scoreDisplayMode"] == "binary"]
+    if failed:
+        print("Audits failed in the first run: " + "; ".join(failed))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     parser.add_argument("--loads", type=int, default=20)
+    parser.add_argument("--lighthouse-runs", type=int, default=3)
     arguments = parser.parse_args()
     folder = os.path.join(arguments.build, "web")
 
@@ -69,13 +178,17 @@ def main():
     rows = sizes(folder)
     for name, stored, compressed in rows:
         print(f"| {name} | {stored} | {compressed} |")
-    print(f"| all | {sum(r[1] for r in rows)} | {sum(r[2] for r in rows)} |")
+    print(f"| all {len(rows)} files | {sum(r[1] for r in rows)} | {sum(r[2] for r in rows)} |")
 
-    first, *later = load_times(folder, arguments.loads)
-    print(f"\nFrom the start of loading to the prompt on the screen, loaded from 127.0.0.1: "
-          f"{first:.0f} ms the first time, with nothing cached; then, over {len(later)} more "
-          f"loads, median {statistics.median(later):.0f} ms, fastest {min(later):.0f} ms, "
-          f"slowest {max(later):.0f} ms.")
+    if arguments.loads > 0:
+        first, *later = load_times(folder, arguments.loads)
+        print(f"\nFrom the start of loading to the prompt on the screen, loaded from 127.0.0.1: "
+              f"{first:.0f} ms the first time, with nothing cached; then, over {len(later)} more "
+              f"loads, median {statistics.median(later):.0f} ms, fastest {min(later):.0f} ms, "
+              f"slowest {max(later):.0f} ms.")
+
+    if arguments.lighthouse_runs > 0:
+        report_lighthouse(lighthouse(folder, arguments.lighthouse_runs))
 
 
 if __name__ == "__main__":

@@ -15,7 +15,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvane.1 DESTINATION ${CMAKE_INSTALL_
 # the system's updates, as Debian's policy asks of every program, and it still
 # starts as fast as the system's own tools. Its manual page and changelog go
 # in compressed by gzip -9n (no name or time stamp, so every build makes the
-# same bytes). These rules are left out of a plain installation.
+# same bytes). These rules are left out of a plain installation; the files
+# beside the program (component debian-files) are those of every package,
+# the cross-compiled platforms' too (cmake/platforms/linux.cmake).
 install(TARGETS quorvane_dynamic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT debian EXCLUDE_FROM_ALL)
 # Stripped as Debian's own tools strip, of the compiler's name too.
@@ -40,9 +42,9 @@ foreach(entry IN LISTS debianFiles)
             COMMAND ${QUORVANE_GZIP} -9nf ${copy}
             DEPENDS ${source} VERBATIM)
         list(APPEND compressedFiles ${copy}.gz)
-        install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT debian EXCLUDE_FROM_ALL)
+        install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT debian-files EXCLUDE_FROM_ALL)
     else()
-        install(FILES ${source} DESTINATION ${destination} COMPONENT debian EXCLUDE_FROM_ALL)
+        install(FILES ${source} DESTINATION ${destination} COMPONENT debian-files EXCLUDE_FROM_ALL)
     endif()
 endforeach()
 if(QUORVANE_GZIP)
@@ -51,10 +53,21 @@ else()
     message(STATUS "gzip not found: the Debian package gets its manual page and changelog uncompressed")
 endif()
 
-# The one tag lintian still gives, with the reason it does not apply.
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+# The tags lintian still gives, with the reasons they do not apply; the web
+# page's only when the package holds the page, as lintian would name an
+# override that silences nothing.
+set(lintianOverrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides)
+if(QUORVANE_WEB_PAGE)
+    file(READ ${lintianOverrides} overrides)
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides-web webOverrides)
+    set(lintianOverrides ${PROJECT_BINARY_DIR}/debian/lintian-overrides)
+    file(CONFIGURE OUTPUT ${lintianOverrides} CONTENT "${overrides}${webOverrides}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides-web)
+endif()
+install(FILES ${lintianOverrides}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
-    COMPONENT debian EXCLUDE_FROM_ALL)
+    COMPONENT debian-files EXCLUDE_FROM_ALL)
 
 # Debian looks for the licence under this name; elsewhere it does no harm.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
@@ -74,10 +87,13 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 # The package holds what every installation holds (the default component)
-# and the Debian files above, but not the plain installation's own.
-set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME};/"
-    "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+# and the Debian files above, but not the plain installation's own: one
+# package of those components, installed from one project entry, so that
+# cpack brings the build up to date once rather than once per component.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")
+set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian-files debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL_IN_ONE_PACKAGE ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -87,3 +103,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)
+
+# The release's archive of the host's program, and its Debian package, where
+# dpkg is there to say the host's architecture.
+quorvane_posix_archive(${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}
+    PROGRAM $<TARGET_FILE:quorvane> STRIP ${CMAKE_STRIP} FOLDER ${PROJECT_BINARY_DIR}/posix
+    TARGET quorvane_posix_archive)
+if(ARCHIVE)
+    add_custom_target(quorvane_posix_archive ALL DEPENDS ${ARCHIVE})
+endif()
+if(QUORVANE_DEBIAN_ARCHITECTURE)
+    quorvane_release_debian_package(${QUORVANE_DEBIAN_ARCHITECTURE}
+        CONFIG ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+endif()

@@ -11,9 +11,12 @@
 # link-time optimisation and static link serve it as they are.
 #
 # Run as a script (cmake -P cmake/platform-needs.cmake), the entries only list
-# the Debian packages they need, for tools/install-test-tools.sh.
+# the Debian packages they need, for tools/install-test-tools.sh: so before
+# its call of quorvane_add_platform an entry only finds tools (find_program)
+# and sets variables, which a script may do too.
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/policy.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(QUORVANE_PLATFORM_HELPERS ${CMAKE_CURRENT_LIST_DIR})
 
 # Includes every entry, cmake/platforms/*.cmake, in the order of their names;
@@ -60,7 +63,9 @@ endmacro()
 #                              program after this call (an image, a page):
 #                              part of the default build
 #     ZIP <file name>          a zip for the platform's users, in FOLDER, of
-#     ZIP_FILES <file>...        these files (they keep their names)
+#     ZIP_FILES <file>...        these files (they keep their names; in the
+#     ZIP_FOLDER <name>          zip, in this folder, if one is given); part
+#                              of the release (cmake/release.cmake)
 #     INSTALL <file>...        installed by cmake --install and the Debian
 #     INSTALL_TO <folder>        package, into this folder of the prefix (a
 #                              relative one); tests/install checks them
@@ -87,7 +92,7 @@ endmacro()
 # tests/<name>. No other file changes.
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "HOSTED"
-        "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;INSTALL_TO;TESTS"
+        "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
         "COMPILER;REQUIRES;FLAGS;LINK_FLAGS;LIBRARIES;LINK_DEPENDS;SOURCES;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
     if(CMAKE_SCRIPT_MODE_FILE)
@@ -150,8 +155,9 @@ function(quorvane_add_platform name)
 
     set(products ${linked} ${arg_ARTIFACTS})
     if(arg_ZIP)
-        quorvane_zip(${folder}/${arg_ZIP} ${arg_ZIP_FILES})
+        quorvane_zip(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${arg_ZIP_FILES})
         list(APPEND products ${folder}/${arg_ZIP})
+        quorvane_release_add(${folder}/${arg_ZIP} TARGET quorvane_${name})
     endif()
     if(NOT arg_SIZE)
         set(arg_SIZE ${linked})
@@ -170,7 +176,9 @@ function(quorvane_add_platform name)
                 "${file}=${arg_INSTALL_TO}/${installedName}")
         endforeach()
     endif()
-    if(arg_TESTS)
+    # Platforms may share a folder of tests, which is added once.
+    get_property(testFolders GLOBAL PROPERTY QUORVANE_PLATFORM_TESTS)
+    if(arg_TESTS AND NOT arg_TESTS IN_LIST testFolders)
         set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_TESTS ${arg_TESTS})
     endif()
     message(STATUS "${arg_TITLE}: ${arg_SIZE}")
@@ -275,27 +283,48 @@ function(quorvane_direct_program output)
         VERBATIM)
 endfunction()
 
-# Adds the command that makes ZIP of FILES, each under its own name, with one
-# fixed time, so that the same files give the same zip.
+# Adds the command that makes ZIP of FILES, each under its own name (in
+# FOLDER, when one is given), made as every archive of the release is
+# (cmake/release.cmake): in the order of their names, dated at the last
+# commit, with fixed modes, so that the same sources give the same zip
+# wherever they are built. Without Python, CMake's own zip writer makes it,
+# which also records the files' owner and their times of access and change,
+# so that each build's zip differs.
 function(quorvane_zip zip)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES")
+    if(QUORVANE_CAN_ARCHIVE)
+        set(entries)
+        foreach(file ${arg_FILES})
+            get_filename_component(name ${file} NAME)
+            list(APPEND entries ${file}=${name})
+        endforeach()
+        quorvane_archive(${zip} FOLDER "${arg_FOLDER}" FILES ${entries})
+        return()
+    endif()
     get_filename_component(folder ${zip} DIRECTORY)
     set(staging ${folder}/package)
-    file(MAKE_DIRECTORY ${staging})
+    set(inside ${staging})
+    set(prefix)
+    if(arg_FOLDER)
+        set(inside ${staging}/${arg_FOLDER})
+        set(prefix ${arg_FOLDER}/)
+    endif()
+    file(MAKE_DIRECTORY ${inside})
     set(names)
     set(copies)
-    foreach(file ${ARGN})
+    foreach(file ${arg_FILES})
         get_filename_component(name ${file} NAME)
         get_filename_component(from ${file} DIRECTORY)
-        if(NOT from STREQUAL staging)
-            list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${staging}/${name})
+        if(NOT from STREQUAL inside)
+            list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${inside}/${name})
         endif()
-        list(APPEND names ${name})
+        list(APPEND names ${prefix}${name})
     endforeach()
     add_custom_command(
         OUTPUT ${zip}
         ${copies}
         COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names}
         WORKING_DIRECTORY ${staging}
-        DEPENDS ${ARGN}
+        DEPENDS ${arg_FILES}
         VERBATIM)
 endfunction()

@@ -7,6 +7,12 @@
 # statics need no lock; and the warnings.
 set(QUORVANE_COMPILE_POLICY
     -fno-exceptions -fno-rtti -fno-threadsafe-statics -Wall -Wextra -Wpedantic)
+# And wherever a path lands in an object (__FILE__, debugging information),
+# the folders of the sources and of the build are left out of it, so that
+# two builds in different folders make the same bytes. The build's folder
+# is named last, so that it is the one left out of a build inside the sources.
+list(APPEND QUORVANE_COMPILE_POLICY
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 
 # The core, on every platform, and every file of a program that has no C
 # library: no hosted library is assumed.

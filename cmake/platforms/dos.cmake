@@ -1,10 +1,12 @@
 # QUORVANE.COM: the core, unchanged, compiled by the system's g++ for a
 # real-mode MS-DOS .COM program. It lands in <build>/dos/QUORVANE.COM, with
-# the linked ELF file and a map of where everything went beside it;
-# QUORVANE_DOS_PROGRAM holds its path once it is part of the build.
+# the linked ELF file and a map of where everything went beside it, and the
+# zip for DOS users; QUORVANE_DOS_PROGRAM holds its path once it is part of
+# the build.
 unset(QUORVANE_DOS_PROGRAM)
 find_program(QUORVANE_DOS_OBJCOPY NAMES objcopy DOC "Turns the linked DOS program into a flat image")
 set(dosLinkerScript ${PROJECT_SOURCE_DIR}/src/driver/dos/com.ld)
+set(dosPackage ${CMAKE_BINARY_DIR}/dos/package)
 
 # Code for a 386 in real mode; -march=i386 keeps out later instructions
 # (cmov, say) that a plain -m16 would emit. No guards for statics and no
@@ -36,6 +38,10 @@ quorvane_add_platform(dos
     PROGRAM QUORVANE.elf
     ARTIFACTS ${CMAKE_BINARY_DIR}/dos/QUORVANE.COM
     SIZE ${CMAKE_BINARY_DIR}/dos/QUORVANE.COM
+    # The program, a README and the licence, both with CR LF line ends, as
+    # DOS's TYPE and EDIT expect (made below).
+    ZIP quorvane-${PROJECT_VERSION}-dos.zip
+    ZIP_FILES ${CMAKE_BINARY_DIR}/dos/QUORVANE.COM ${dosPackage}/README.TXT ${dosPackage}/LICENSE.TXT
     INSTALL ${CMAKE_BINARY_DIR}/dos/QUORVANE.COM
     INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane
     TESTS tests/dos
@@ -52,3 +58,9 @@ add_custom_command(
     COMMAND ${QUORVANE_DOS_OBJCOPY} -O binary ${QUORVANE_DOS_LINKED} ${QUORVANE_DOS_PROGRAM}
     DEPENDS ${QUORVANE_DOS_LINKED}
     VERBATIM)
+
+set(QUORVANE_VERSION ${PROJECT_VERSION})
+configure_file(${PROJECT_SOURCE_DIR}/docs/dos-readme.txt ${dosPackage}/README.TXT
+    @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${dosPackage}/LICENSE.TXT
+    @ONLY NEWLINE_STYLE CRLF)

@@ -81,3 +81,6 @@ add_custom_command(
     COMMENT "Packing the Node.js package"
     VERBATIM)
 set(QUORVANE_NODE_PACKAGE ${nodeTarball})
+
+# Part of the release (cmake/release.cmake).
+quorvane_release_add(${nodeTarball} TARGET quorvane_node)

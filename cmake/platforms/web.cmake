@@ -4,11 +4,16 @@
 # page lands in <build>/web/, which holds nothing else, so that the folder can
 # be copied to a static host as it is: index.html, its script and style, the
 # program (base64 in program.js, so that the page also works opened from a
-# file, where a browser refuses to fetch a .wasm), and xterm.js, the terminal
-# view, copied from node_modules (npm ci). The program's objects and the bare
+# file, where a browser refuses to fetch a .wasm), xterm.js, the terminal
+# view, copied from node_modules (npm ci), and the terminal's font,
+# Inconsolata (base64 in font.js, for the same reason), from there too. The program's objects and the bare
 # quorvane.wasm stay in <build>/web-program/. QUORVANE_WEB_PAGE holds the
-# path of index.html once the page is part of the build.
+# path of index.html once the page is part of the build. The page is also
+# packed, in a folder of its own, as quorvane-VERSION-web.zip in
+# <build>/web-program/ (QUORVANE_WEB_ZIP), and installed, the Debian package
+# included, in share/quorvane/web/.
 unset(QUORVANE_WEB_PAGE)
+unset(QUORVANE_WEB_ZIP)
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
 
@@ -16,17 +21,20 @@ set(webOutput ${CMAKE_BINARY_DIR}/web)
 set(wasmOutput ${CMAKE_BINARY_DIR}/web-program)
 set(webPageSources ${PROJECT_SOURCE_DIR}/src/driver/web/page)
 set(xtermPackages ${PROJECT_SOURCE_DIR}/node_modules/@xterm)
+set(fontPackage ${PROJECT_SOURCE_DIR}/node_modules/@fontsource/inconsolata)
+set(fontFile ${fontPackage}/files/inconsolata-latin-400-normal.woff2)
 set(QUORVANE_WASM_PROGRAM ${wasmOutput}/quorvane.wasm)
 set(programScript ${webOutput}/program.js)
+set(fontScript ${webOutput}/font.js)
 
-# The page's own files and xterm.js's, with xterm.js's licence beside them;
-# without xterm.js only the program is built.
+# The page's own files and xterm.js's, with the licences of xterm.js and of
+# the font beside them; without them (npm ci) only the program is built.
 set(xtermFiles
     ${xtermPackages}/xterm/lib/xterm.js
     ${xtermPackages}/xterm/css/xterm.css
     ${xtermPackages}/addon-fit/lib/addon-fit.js)
 set(xtermFound TRUE)
-foreach(file ${xtermFiles} ${xtermPackages}/xterm/LICENSE)
+foreach(file ${xtermFiles} ${xtermPackages}/xterm/LICENSE ${fontFile} ${fontPackage}/LICENSE)
     if(NOT EXISTS ${file})
         set(xtermFound FALSE)
     endif()
@@ -40,13 +48,24 @@ if(xtermFound)
         get_filename_component(name ${source} NAME)
         list(APPEND pageCopies "${source}|${webOutput}/${name}")
     endforeach()
-    list(APPEND pageCopies "${xtermPackages}/xterm/LICENSE|${webOutput}/xterm-LICENSE.txt")
+    list(APPEND pageCopies "${xtermPackages}/xterm/LICENSE|${webOutput}/xterm-LICENSE.txt"
+        "${fontPackage}/LICENSE|${webOutput}/inconsolata-LICENSE.txt")
 endif()
 set(pageFiles)
 foreach(copy ${pageCopies})
     string(REGEX REPLACE "^.*\\|" "" file "${copy}")
     list(APPEND pageFiles ${file})
 endforeach()
+if(xtermFound)
+    list(APPEND pageFiles ${fontScript})
+endif()
+set(webFolder quorvane-${PROJECT_VERSION}-web)
+set(webShipping)
+if(xtermFound)
+    set(webShipping
+        ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+        INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
+endif()
 
 quorvane_add_platform(web
     TITLE "Web page"
@@ -61,6 +80,7 @@ quorvane_add_platform(web
     FOLDER web-program
     PROGRAM quorvane-linked.wasm
     ARTIFACTS ${programScript} ${pageFiles}
+    ${webShipping}
     SIZE ${QUORVANE_WASM_PROGRAM}
     TESTS tests/web
     # Built with clang's wasm-ld and binaryen's wasm-opt (npm, with the DOS
@@ -86,23 +106,43 @@ add_custom_command(
 file(MAKE_DIRECTORY ${webOutput})
 add_custom_command(
     OUTPUT ${programScript}
-    COMMAND ${CMAKE_COMMAND} -DPROGRAM=${QUORVANE_WASM_PROGRAM} -DSCRIPT=${programScript}
-            -DBASE64=${QUORVANE_BASE64} -P ${PROJECT_SOURCE_DIR}/cmake/web-program-script.cmake
-    DEPENDS ${QUORVANE_WASM_PROGRAM} ${PROJECT_SOURCE_DIR}/cmake/web-program-script.cmake
+    COMMAND ${CMAKE_COMMAND} -DFILE=${QUORVANE_WASM_PROGRAM} -DSCRIPT=${programScript}
+            -DNAME=quorvaneProgram -DBASE64=${QUORVANE_BASE64}
+            -P ${PROJECT_SOURCE_DIR}/cmake/web-base64-script.cmake
+    DEPENDS ${QUORVANE_WASM_PROGRAM} ${PROJECT_SOURCE_DIR}/cmake/web-base64-script.cmake
     VERBATIM)
+if(xtermFound)
+    add_custom_command(
+        OUTPUT ${fontScript}
+        COMMAND ${CMAKE_COMMAND} -DFILE=${fontFile} -DSCRIPT=${fontScript}
+                -DNAME=quorvaneFont -DBASE64=${QUORVANE_BASE64}
+                -P ${PROJECT_SOURCE_DIR}/cmake/web-base64-script.cmake
+        DEPENDS ${fontFile} ${PROJECT_SOURCE_DIR}/cmake/web-base64-script.cmake
+        VERBATIM)
+endif()
 
+# xterm.js, nearly all that the page runs, gets the hint that has it compiled
+# while it downloads (cmake/web-compile-hint.cmake).
 foreach(copy ${pageCopies})
     string(REPLACE "|" ";" copy "${copy}")
     list(GET copy 0 source)
     list(GET copy 1 file)
+    if(file MATCHES "/xterm\\.js$")
+        set(hint ${PROJECT_SOURCE_DIR}/cmake/web-compile-hint.cmake)
+        set(command ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${file} -P ${hint})
+    else()
+        set(hint)
+        set(command ${CMAKE_COMMAND} -E copy ${source} ${file})
+    endif()
     add_custom_command(
         OUTPUT ${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${file}
-        DEPENDS ${source}
+        COMMAND ${command}
+        DEPENDS ${source} ${hint}
         VERBATIM)
 endforeach()
 if(xtermFound)
     set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
+    set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
 else()
-    message(STATUS "Web page: xterm.js is not in node_modules (npm ci installs it), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")
+    message(STATUS "Web page: xterm.js or its font is not in node_modules (npm ci installs them), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")
 endif()

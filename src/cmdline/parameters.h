@@ -15,7 +15,7 @@ struct CommandLine {
     CommandTokens tokens;
     RunOptions options;
     // A bad parameter, which the driver reports; the run then opens as
-    // without parameters, whatever options holds beside all three notations.
+    // without parameters, in all three notations.
     bool parameterError;
     // The number token, when options.flags has numberGiven.
     char NumberArgument[numberTextSize];

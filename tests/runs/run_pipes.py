@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Runs every case of the table through pipes against the host program and
+"""Runs every case of the table through pipes against a POSIX program and
 compares standard output byte for byte, and the return code: once with the
 whole input written at once, and once trickled, one byte at a time, each
 written only after the program has taken the one before, so that every read
-it makes finds a single byte."""
+it makes finds a single byte.
 
+usage: run_pipes.py [--under EMULATOR] PROGRAM
+
+EMULATOR runs a program built for another machine (qemu-user, which hands
+the program its pipes as they are)."""
+
+import argparse
 import fcntl
 import os
 import struct
@@ -20,7 +26,7 @@ from harness import PATIENCE as TIMEOUT, Checks, judge, table  # noqa: E402
 
 def whole(program, run):
     result = subprocess.run(
-        [program, *run.arguments], input=run.input, capture_output=True, timeout=TIMEOUT
+        [*program, *run.arguments], input=run.input, capture_output=True, timeout=TIMEOUT
     )
     return result.stdout, result.returncode
 
@@ -30,7 +36,7 @@ def bytes_waiting(pipe):
 
 
 def trickled(program, run):
-    process = subprocess.Popen([program, *run.arguments], stdin=subprocess.PIPE,
+    process = subprocess.Popen([*program, *run.arguments], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE)
     output = []
     reader = threading.Thread(target=lambda: output.append(process.stdout.read()))
@@ -58,7 +64,11 @@ def trickled(program, run):
 
 
 def main():
-    program = sys.argv[1]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--under")
+    parser.add_argument("program")
+    arguments = parser.parse_args()
+    program = [arguments.under, arguments.program] if arguments.under else [arguments.program]
     checks = Checks()
     ways = {"whole": whole, "trickled": trickled}
     for run in table.load():

@@ -5,9 +5,13 @@ native program in tmux, and the two screens, read as text, must match, with
 the same exit status. Also: the page fetches nothing from anywhere but the
 address it was loaded from and logs no error, it runs opened from a file, and
 it behaves as a page for people should (a new run on a key, the Run button,
-the terminal filling the window).
+the terminal filling the window, Ctrl+V, the bell in words, a phone's
+screen), and axe-core finds nothing wrong in it.
 
-usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT
+The zip of the page, unpacked, must work as the page's folder does, opened
+from a file and served.
+
+usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT_FOLDER AXE_SCRIPT PAGE_ZIP
 """
 
 import functools
@@ -22,6 +26,7 @@ import termios
 import threading
 import time
 import unittest
+import zipfile
 from dataclasses import dataclass
 
 from selenium import webdriver
@@ -30,12 +35,13 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-PAGE = NATIVE = SCREENSHOT = None  # set from the command line
+PAGE = NATIVE = SCREENSHOTS = AXE = ZIP = None  # set from the command line
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "key_scripts.txt")
 WINDOW = (1100, 1000)  # tall enough that no script scrolls the screen
 SETTLE_TIMEOUT = 10.0
 NOTICE = "[Quorvane ended with exit status "
 ACCESSIBLE = ".xterm-accessibility-tree"
+BELL_WORDS = "a number has at most 17 characters"
 
 # The bytes each named key sends, as xterm.js sends them, and how Selenium
 # presses it. The native program gets those same bytes.
@@ -250,7 +256,19 @@ class Page:
                         ++window.bellFlashes;
                 });
             }).observe(view, {attributes: true, attributeFilter: ['class'], attributeOldValue: true});
+            // Each time the bell is said in words, as a screen reader hears
+            // it: each change of the live region's text.
+            window.bellWords = 0;
+            const words = document.getElementById('bell-words');
+            if (words)
+                new MutationObserver(() => ++window.bellWords).observe(
+                    words, {childList: true, characterData: true, subtree: true});
         """)
+        deadline = time.monotonic() + SETTLE_TIMEOUT
+        while not self.driver.find_elements(By.CSS_SELECTOR, ".xterm-helper-textarea"):
+            if time.monotonic() > deadline:
+                raise AssertionError("the page never opened its terminal")
+            time.sleep(0.02)
         self.keyboard = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
 
     def type(self, key):
@@ -277,6 +295,9 @@ class Page:
 
     def bells(self):
         return self.driver.execute_script("return window.bellFlashes")
+
+    def bells_in_words(self):
+        return self.driver.execute_script("return window.bellWords")
 
     def errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
@@ -368,6 +389,7 @@ class PageTest(unittest.TestCase):
         self.wait_for(alike, lambda: "the screens differ:\nnative %r\npage   %r" % (
             (native.screen(), native.status()), self.page.screen_and_status()))
         self.assertEqual(self.page.bells(), native.bells(), "flashes of the bell")
+        self.assertEqual(self.page.bells_in_words(), native.bells(), "bells said in words")
         self.assert_page_is_clean(base)
         native.close()
 
@@ -381,11 +403,27 @@ class KeyScripts(PageTest):
     def test_the_page_runs_opened_from_a_file(self):
         session = read_table()[0]
         self.run_script(session, "file://" + os.path.abspath(PAGE) + "/")
-        os.makedirs(os.path.dirname(SCREENSHOT), exist_ok=True)
-        self.page.driver.save_screenshot(SCREENSHOT)
+        self.page.driver.save_screenshot(os.path.join(SCREENSHOTS, "session.png"))
+
+    def test_the_zip_unpacked_is_a_folder_that_runs_opened_from_a_file_and_served(self):
+        with zipfile.ZipFile(ZIP) as archive:
+            names = archive.namelist()
+            archive.extractall(self.folder)
+        folder, = {name.split("/")[0] for name in names}
+        self.assertEqual(folder, os.path.basename(ZIP)[:-len(".zip")])
+        self.assertEqual(names, sorted(names))
+        self.assertEqual(sorted(name.split("/", 1)[1] for name in names), sorted(os.listdir(PAGE)))
+        unpacked = os.path.join(self.folder, folder)
+        session = read_table()[0]
+        self.run_script(session, "file://" + unpacked + "/")
+        served = Server(unpacked)
+        self.addCleanup(served.close)
+        self.run_script(session, served.url)
 
 
-class PageForPeople(PageTest):
+class OpenPage(PageTest):
+    """A page at its first prompt or question."""
+
     def load(self, command_line=""):
         self.page.load(self.server.url + "index.html" + query(command_line))
         self.wait_for(lambda: any("Enter a number" in row or "Try another" in row
@@ -395,6 +433,8 @@ class PageForPeople(PageTest):
     def screen_text(self):
         return "\n".join(screen_lines(self.page.rows()))
 
+
+class PageForPeople(OpenPage):
     def test_a_key_after_the_end_starts_a_new_run(self):
         self.load("/h")
         for key in ["1", Keys.ENTER, "n", "x"]:
@@ -479,9 +519,183 @@ class PageForPeople(PageTest):
         self.assertGreater(rows, 30)
 
 
+class PasteAndWords(OpenPage):
+    def paste(self, text):
+        """Puts the text on the clipboard and presses Ctrl+V, as a user would."""
+        self.page.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.server.url.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        failed = self.page.driver.execute_async_script(
+            "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1](null),"
+            " (e) => arguments[1](String(e)))", text)
+        self.assertIsNone(failed)
+        ActionChains(self.page.driver).key_down(Keys.CONTROL).send_keys("v") \
+            .key_up(Keys.CONTROL).perform()
+
+    def test_ctrl_v_pastes_at_the_prompt_and_at_the_question(self):
+        self.load("/b")
+        self.paste("1Ah")
+        self.wait_for(lambda: self.screen_text().endswith("Enter a number: 1Ah"),
+                      lambda: "nothing pasted at the prompt: %r" % self.screen_text())
+        self.page.type(Key(*KEYS["Enter"]))
+        self.wait_for(lambda: self.screen_text().endswith("Try another (Y/N) ?"),
+                      lambda: self.screen_text())
+        self.paste("n")
+        self.wait_for(lambda: self.screen_text().endswith(
+            "The number in binary is: 11010B\nTry another (Y/N) ? n\n"
+            + NOTICE + "0. Press any key or Run to start again.]"),
+            lambda: "not answered by the paste: %r" % self.screen_text())
+
+    def words(self):
+        return self.page.driver.execute_script(
+            "return document.getElementById('bell-words').textContent")
+
+    def test_a_refused_character_is_said_in_words(self):
+        self.load("/h")
+        self.page.type(Key(b"", "0" * 17 + "1"))
+        self.wait_for(lambda: BELL_WORDS in self.words(), lambda: "said: %r" % self.words())
+        # A live region that a screen reader hears although it is out of sight.
+        live, heard = self.page.driver.execute_script("""
+            const words = document.getElementById('bell-words');
+            const style = getComputedStyle(words);
+            return [words.getAttribute('role') === 'status' ||
+                        ['polite', 'assertive'].includes(words.getAttribute('aria-live')),
+                    style.display !== 'none' && style.visibility === 'visible' &&
+                        !words.closest('[aria-hidden=true]')];
+        """)
+        self.assertTrue(live, "the words are not in a live region")
+        self.assertTrue(heard, "the words are hidden from screen readers")
+        # Refused again, it is said again.
+        self.page.type(Key(b"", "2"))
+        self.wait_for(lambda: self.page.bells_in_words() == 2,
+                      lambda: "said %d times" % self.page.bells_in_words())
+        self.assertIn(BELL_WORDS, self.words())
+
+    def test_the_page_says_how_to_leave_the_terminal_and_that_way_works(self):
+        self.load()
+        hint = self.page.driver.execute_script("""
+            const id = document.activeElement.getAttribute('aria-describedby');
+            return id && document.getElementById(id).textContent.replace(/\\s+/g, ' ');
+        """)
+        self.assertIsNotNone(hint, "the terminal has no description")
+        self.assertIn("Shift+Tab leaves the terminal", hint)
+        ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB) \
+            .key_up(Keys.SHIFT).perform()
+        self.assertEqual(self.page.driver.execute_script(
+            "return document.activeElement.closest('#command') !== null"), True)
+
+    def test_a_line_break_inside_the_address_is_refused_as_by_the_native_program(self):
+        native = subprocess.run([NATIVE, "12\r/h"], stdin=subprocess.DEVNULL,
+                                capture_output=True, check=False).stdout.decode()
+        first_line = native.split("\r\n")[0]
+        self.assertEqual(first_line, "Invalid parameter(s).")
+        self.page.load(self.server.url + "index.html" + query("12\r/h"))
+        self.wait_for(lambda: self.screen_text().startswith(first_line + "\n"),
+                      lambda: "not refused: %r" % self.screen_text())
+
+
+# Phones, in portrait, with the on-screen keyboard open (a shorter screen
+# stands in for it), and in landscape with and without it. The first four are
+# kept as screenshots.
+PHONES = [(360, 640), (390, 844), (390, 480), (844, 390), (430, 932), (360, 400), (844, 220)]
+SHOWN = PHONES[:4]
+# The share of the visible height that the terminal's rows keep.
+TERMINAL_SHARE = 0.75
+
+
+def emulate_phone(driver, width, height):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+
+def stop_emulating_phone(driver):
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+class OnAPhone(PageTest):
+    def setUp(self):
+        super().setUp()
+        self.addCleanup(stop_emulating_phone, self.page.driver)
+
+    def native_lines(self, keys):
+        native = Native([NATIVE], 100, 100, self.folder)
+        self.addCleanup(native.close)
+        for key in keys:
+            native.type(key.data)
+        native.settle()
+        return native.screen()
+
+    def test_every_line_is_whole_on_one_row_and_the_terminal_keeps_the_screen(self):
+        keys = [key_for(word) for word in "65535 <Enter>".split()]
+        expected = self.native_lines(keys)
+        for width, height in PHONES:
+            with self.subTest(f"{width}x{height}"):
+                emulate_phone(self.page.driver, width, height)
+                self.page.load(self.server.url + "index.html")
+                for key in keys:
+                    self.page.type(key)
+                self.wait_for(lambda: screen_lines(self.page.rows())[-1:] == expected[-1:],
+                              lambda: "at %dx%d: %r" % (width, height, self.page.rows()))
+                shown = screen_lines(self.page.rows())
+                # Every row is a whole line of the program's: none is broken
+                # in two, so the screen is the native one's end.
+                self.assertEqual(shown, expected[-len(shown):])
+                view = self.page.driver.execute_script("""
+                    const rows = document.querySelector('.xterm-rows');
+                    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+                    return {share: screen.height / visualViewport.height,
+                            inside: screen.bottom <= visualViewport.height + 0.5,
+                            font: parseFloat(getComputedStyle(rows).fontSize),
+                            viewport: document.querySelector('meta[name=viewport]').content};
+                """)
+                self.assertGreaterEqual(view["share"], TERMINAL_SHARE)
+                self.assertTrue(view["inside"], "the terminal's rows run off the screen")
+                self.assertGreaterEqual(view["font"], 9)
+                self.assertNotRegex(view["viewport"], "user-scalable|maximum-scale",
+                                    "pinch-zoom is disabled")
+                if (width, height) in SHOWN:
+                    self.page.driver.save_screenshot(
+                        os.path.join(SCREENSHOTS, f"phone-{width}x{height}.png"))
+
+
+class NothingForAxe(OpenPage):
+    """axe-core, the accessibility checker, at the prompt with a bell just
+    rung, and after the run, at a desktop's size and a phone's."""
+
+    def violations(self):
+        if not self.page.driver.execute_script("return typeof axe !== 'undefined'"):
+            with open(AXE, encoding="utf-8") as script:
+                self.page.driver.execute_script(script.read())
+        return self.page.driver.execute_async_script(
+            "axe.run(document).then((r) => arguments[0](r.violations.map((v) =>"
+            " [v.id, v.help, v.nodes.map((n) => n.target.join(' '))])),"
+            " (e) => arguments[0](String(e)))")
+
+    def check_a_run(self):
+        self.load("/d")
+        self.page.type(Key(b"", "0" * 17 + "1"))
+        self.wait_for(lambda: self.page.bells_in_words() == 1, lambda: self.screen_text())
+        self.assertEqual(self.violations(), [], "during a run")
+        for key in [Keys.ENTER, "n"]:
+            self.page.type(Key(b"", key))
+        self.wait_for(lambda: NOTICE in self.screen_text(), lambda: self.screen_text())
+        self.assertEqual(self.violations(), [], "after a run")
+
+    def test_at_a_desktops_size(self):
+        self.check_a_run()
+
+    def test_on_a_phone(self):
+        emulate_phone(self.page.driver, 390, 844)
+        self.addCleanup(stop_emulating_phone, self.page.driver)
+        self.check_a_run()
+
+
 if __name__ == "__main__":
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ ends the native program with no core file
-    PAGE, NATIVE, SCREENSHOT = (os.path.abspath(a) for a in sys.argv[1:4])
-    del sys.argv[1:4]
+    PAGE, NATIVE, SCREENSHOTS, AXE, ZIP = (os.path.abspath(a) for a in sys.argv[1:6])
+    del sys.argv[1:6]
+    os.makedirs(SCREENSHOTS, exist_ok=True)
     result = unittest.main(exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() else 1)

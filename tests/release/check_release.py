@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""The release (<build>/release, made by the target `release`) as a user who
+downloads it meets it, and as one who rebuilds it to trust it does.
+
+  check_release.py checksums RELEASE [EXPECTED...]
+      sha256sum -c on SHA256SUMS, as the user runs it; the folder holds the
+      files listed there and nothing else, EXPECTED (names) among them.
+  check_release.py archives RELEASE EPOCH_FILE CHECKOUT [--machine M]...
+          [--dos QUORVANE.COM]
+      Every archive is made as the release promises (sorted entries, the
+      commit's time, owned by root, no trace of the build); each Linux
+      archive holds its program, which runs, its manual and the licence;
+      the DOS zip its program, and its texts with CR LF; the source archive
+      every file of the commit.
+  check_release.py packages RELEASE EPOCH_FILE [--machine M]... [--installed BUILT=INSTALLED]...
+      Each Debian package's fields and files (those the platforms' entries
+      install among them, as BUILT=INSTALLED pairs name them), its program
+      run as installed, and lintian's verdict on all of them together.
+  check_release.py reproduced RELEASE SOURCE OTHER_BUILD CMAKE BUILD_TYPE
+      Builds the release again in OTHER_BUILD, a folder at another path, and
+      compares the two SHA256SUMS byte for byte.
+
+M is NAME,ARCHITECTURE[,EMULATOR,SYSTEM_ROOT]: a machine's name in its
+archive, its Debian architecture, and for a program of another machine the
+qemu-user program that runs it and the folder of its C library's system (the
+dynamic loader of the packaged program)."""
+
+import argparse
+import gzip
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+import zipfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "install"))
+import check_install  # noqa: E402  (its package checks, shared)
+
+PROJECT = Path(__file__).resolve().parents[2]
+MANUAL = (PROJECT / "docs/quorvane.1").read_bytes()
+LICENCE = (PROJECT / "LICENSE").read_bytes()
+
+
+class Machine:
+    def __init__(self, text):
+        fields = text.split(",")
+        self.name, self.architecture = fields[0], fields[1]
+        self.emulator = fields[2] if len(fields) > 2 else None
+        self.system_root = fields[3] if len(fields) > 3 else None
+
+    def command(self, program, dynamic=False):
+        if not self.emulator:
+            return [str(program)]
+        loader = ["-L", self.system_root] if dynamic else []
+        return [self.emulator, *loader, str(program)]
+
+
+def runs_one_shot(command, failures, what):
+    run = check_install.ONE_SHOT
+    result = subprocess.run([*command, *run.arguments], input=run.input,
+                            capture_output=True, timeout=check_install.PATIENCE)
+    if result.stdout != run.output or result.returncode != run.code:
+        failures.append(f"{what} gave {result.stdout!r}, code {result.returncode}; "
+                        f"expected {run.output!r}, code {run.code}")
+
+
+def listed(release):
+    names = []
+    for line in (release / "SHA256SUMS").read_text().splitlines():
+        digest, _, name = line.partition("  ")
+        names.append(name)
+    return names
+
+
+def check_checksums(release, expected):
+    failures = []
+    result = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=release,
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        failures.append(f"sha256sum -c failed:\n{result.stdout}{result.stderr}")
+    names = listed(release)
+    present = sorted(p.name for p in release.iterdir() if p.name != "SHA256SUMS")
+    if sorted(names) != present:
+        failures.append(f"the folder holds {present}, SHA256SUMS lists {sorted(names)}")
+    if names != sorted(names):
+        failures.append("SHA256SUMS is not in sorted order")
+    for name in expected:
+        if name not in names:
+            failures.append(f"{name} is missing from the release")
+    return failures
+
+
+def epoch_of(epoch_file):
+    return int(Path(epoch_file).read_text())
+
+
+def check_gzip_header(data, what, failures):
+    # Flags (byte 3) without a file name, and a time (bytes 4 to 7) of zero.
+    if data[3] & 0x08 or data[4:8] != b"\0\0\0\0":
+        failures.append(f"{what}: the gzip header holds a name or a time")
+
+
+def check_tar_entries(archive, epoch, what, failures):
+    members = archive.getmembers()
+    names = [member.name for member in members]
+    if names != sorted(names):
+        failures.append(f"{what}: entries not in sorted order: {names}")
+    for member in members:
+        if member.mtime != epoch or member.uid or member.gid or member.uname or member.gname:
+            failures.append(f"{what}: {member.name} is dated {member.mtime} (not {epoch}) "
+                            f"or owned by {member.uid}/{member.gid} {member.uname!r}")
+        wanted = 0o755 if member.isdir() or member.mode & 0o111 else 0o644
+        if member.mode != wanted:
+            failures.append(f"{what}: {member.name} has mode {member.mode:o}")
+    return names
+
+
+def check_linux_archive(release, version, machine, epoch, failures):
+    folder = f"quorvane-{version}-linux-{machine.name}"
+    path = release / f"{folder}.tar.gz"
+    if not path.is_file():
+        failures.append(f"{path.name} is missing")
+        return
+    data = path.read_bytes()
+    check_gzip_header(data, path.name, failures)
+    with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+        names = check_tar_entries(archive, epoch, path.name, failures)
+        wanted = [f"{folder}/", f"{folder}/LICENSE", f"{folder}/quorvane", f"{folder}/quorvane.1"]
+        if [name.rstrip("/") for name in names] != [name.rstrip("/") for name in wanted]:
+            failures.append(f"{path.name} holds {names}, expected {wanted}")
+            return
+        if archive.extractfile(f"{folder}/quorvane.1").read() != MANUAL:
+            failures.append(f"{path.name}: the manual page is not docs/quorvane.1")
+        if archive.extractfile(f"{folder}/LICENSE").read() != LICENCE:
+            failures.append(f"{path.name}: the licence is not LICENSE")
+        with tempfile.TemporaryDirectory() as scratch:
+            archive.extract(f"{folder}/quorvane", scratch)
+            program = Path(scratch) / folder / "quorvane"
+            dynamic = subprocess.run(["readelf", "--program-headers", program],
+                                     capture_output=True, text=True).stdout
+            if machine.emulator and "INTERP" in dynamic:
+                failures.append(f"{path.name}: the program is not linked statically")
+            runs_one_shot(machine.command(program), failures, f"{path.name}'s program")
+
+
+def check_zip_entries(archive, epoch, what, failures):
+    stamp = time.gmtime(max(epoch - epoch % 2, 315532800))[:6]
+    infos = archive.infolist()
+    names = [info.filename for info in infos]
+    if names != sorted(names):
+        failures.append(f"{what}: entries not in sorted order: {names}")
+    for info in infos:
+        if info.date_time != stamp or info.extra:
+            failures.append(f"{what}: {info.filename} is dated {info.date_time} (not {stamp}) "
+                            f"or carries extra fields {info.extra!r}")
+    return names
+
+
+def crlf_text(data):
+    return data.endswith(b"\r\n") and data.count(b"\n") == data.count(b"\r\n") \
+        and data.count(b"\r") == data.count(b"\r\n")
+
+
+def check_zips(release, version, epoch, dos_program, failures):
+    for path in sorted(release.glob("*.zip")):
+        with zipfile.ZipFile(path) as archive:
+            check_zip_entries(archive, epoch, path.name, failures)
+    if not dos_program:
+        return
+    path = release / f"quorvane-{version}-dos.zip"
+    if not path.is_file():
+        failures.append(f"{path.name} is missing")
+        return
+    with zipfile.ZipFile(path) as archive:
+        if archive.namelist() != ["LICENSE.TXT", "QUORVANE.COM", "README.TXT"]:
+            failures.append(f"{path.name} holds {archive.namelist()}")
+            return
+        if archive.read("QUORVANE.COM") != Path(dos_program).read_bytes():
+            failures.append(f"{path.name}: QUORVANE.COM is not the one built")
+        readme = archive.read("README.TXT")
+        if not crlf_text(readme) or f"Quorvane {version} for MS-DOS".encode() not in readme:
+            failures.append(f"{path.name}: README.TXT is not this version's, in CR LF lines")
+        if archive.read("LICENSE.TXT") != LICENCE.replace(b"\n", b"\r\n"):
+            failures.append(f"{path.name}: LICENSE.TXT is not LICENSE in CR LF lines")
+
+
+def check_source(release, version, epoch, checkout, failures):
+    folder = f"quorvane-{version}-source"
+    path = release / f"{folder}.tar.gz"
+    if not path.is_file():
+        return
+    data = path.read_bytes()
+    check_gzip_header(data, path.name, failures)
+    committed = subprocess.run(["git", "-C", checkout, "ls-tree", "-r", "--name-only", "HEAD"],
+                               capture_output=True, text=True, check=True).stdout.split()
+    with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+        files = sorted(member.name.removeprefix(folder + "/") for member in archive.getmembers()
+                       if member.isfile())
+        if files != sorted(committed):
+            failures.append(f"{path.name} does not hold the commit's files: "
+                            f"missing {sorted(set(committed) - set(files))}, "
+                            f"extra {sorted(set(files) - set(committed))}")
+        # The time the sources' own build of the release dates it at.
+        name = f"{folder}/cmake/release/source-date-epoch"
+        stamp = archive.extractfile(name).read() if name in archive.getnames() else b""
+        if stamp.strip() != str(epoch).encode():
+            failures.append(f"{path.name}: cmake/release/source-date-epoch holds {stamp!r}, "
+                            f"not the commit's time {epoch}")
+
+
+def check_archives(release, epoch_file, checkout, machines, dos_program):
+    failures = []
+    epoch = epoch_of(epoch_file)
+    version = version_of(release)
+    for machine in machines:
+        check_linux_archive(release, version, machine, epoch, failures)
+    check_zips(release, version, epoch, dos_program, failures)
+    check_source(release, version, epoch, checkout, failures)
+    return failures
+
+
+def version_of(release):
+    for name in listed(release):
+        if name.endswith("-source.tar.gz"):
+            return name.removeprefix("quorvane-").removesuffix("-source.tar.gz")
+        if name.endswith(".deb"):
+            return name.split("_")[1]
+    raise SystemExit("no version found in SHA256SUMS")
+
+
+def check_package(release, version, machine, epoch, platform_files, failures):
+    path = release / f"quorvane_{version}_{machine.architecture}.deb"
+    if not path.is_file():
+        failures.append(f"{path.name} is missing")
+        return
+    fields = check_install.control_fields(path)
+    for name, value in {"Package": "quorvane", "Version": version,
+                        "Architecture": machine.architecture,
+                        "Maintainer": check_install.MAINTAINER}.items():
+        if fields.get(name) != value:
+            failures.append(f"{path.name}: {name} is {fields.get(name)!r}, expected {value!r}")
+    # The C library, from the package of this architecture (a name that
+    # dpkg-shlibdeps qualifies with it when it reads a cross compiler's).
+    depends = [entry.split()[0] for entry in fields.get("Depends", "").split(",") if entry.strip()]
+    if depends not in (["libc6"], [f"libc6:{machine.architecture}"]):
+        failures.append(f"{path.name}: Depends is {fields.get('Depends')!r}, expected libc6 alone")
+    with tempfile.TemporaryDirectory() as scratch:
+        unpacked = Path(scratch)
+        subprocess.run(["dpkg-deb", "--extract", path, unpacked], check=True)
+        check_install.check_tree(unpacked / "usr", check_install.PACKAGED, platform_files,
+                                 failures)
+        program = unpacked / "usr/bin/quorvane"
+        needed = subprocess.run(["readelf", "--dynamic", program], capture_output=True,
+                                text=True).stdout
+        libraries = [line.split("[")[1].rstrip("]") for line in needed.splitlines()
+                     if "(NEEDED)" in line]
+        if libraries != ["libc.so.6"]:
+            failures.append(f"{path.name}: the program loads {libraries}, not the C library alone")
+        page = unpacked / "usr/share/man/man1/quorvane.1.gz"
+        if page.is_file() and gzip.decompress(page.read_bytes()) != MANUAL:
+            failures.append(f"{path.name}: the manual page is not docs/quorvane.1")
+        runs_one_shot(machine.command(program, dynamic=True), failures, f"{path.name}'s program")
+    contents = subprocess.run(["dpkg-deb", "--fsys-tarfile", path], capture_output=True,
+                              check=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(contents)) as archive:
+        for member in archive.getmembers():
+            if member.mtime != epoch:
+                failures.append(f"{path.name}: {member.name} is dated {member.mtime}, not {epoch}")
+                break
+
+
+def check_packages(release, epoch_file, machines, installed):
+    failures = []
+    epoch = epoch_of(epoch_file)
+    version = version_of(release)
+    platform_files = check_install.platform_files(installed)
+    for machine in machines:
+        check_package(release, version, machine, epoch, platform_files, failures)
+    packages = sorted(release.glob("*.deb"))
+    if shutil.which("lintian") is None:
+        failures.append("lintian is missing")
+    elif packages:
+        result = subprocess.run(["lintian", "--fail-on", "error,warning,info", "--display-info",
+                                 *packages], capture_output=True, text=True)
+        if result.returncode != 0:
+            failures.append(f"lintian, code {result.returncode}:\n{result.stdout}{result.stderr}")
+    return failures
+
+
+def check_reproduced(release, source, other, cmake, build_type):
+    """The second build makes only what the release needs: no tests."""
+    subprocess.run([cmake, "-S", source, "-B", other, "-DQUORVANE_BUILD_TESTS=OFF",
+                    f"-DCMAKE_BUILD_TYPE={build_type}"], check=True, stdout=subprocess.DEVNULL)
+    jobs = str(len(os.sched_getaffinity(0)))
+    subprocess.run([cmake, "--build", other, "--target", "release", "-j", jobs], check=True,
+                   stdout=subprocess.DEVNULL)
+    first = (release / "SHA256SUMS").read_text()
+    second = (Path(other) / "release/SHA256SUMS").read_text()
+    if first == second:
+        return []
+    lines = set(first.splitlines()) ^ set(second.splitlines())
+    return [f"built in {other}, the release differs:\n" + "\n".join(sorted(lines, key=lambda
+            line: line.partition("  ")[2]))]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("mode", choices=["checksums", "archives", "packages", "reproduced"])
+    parser.add_argument("release", type=Path)
+    parser.add_argument("rest", nargs="*")
+    parser.add_argument("--machine", type=Machine, action="append", default=[])
+    parser.add_argument("--dos")
+    parser.add_argument("--installed", action="append", default=[])
+    arguments = parser.parse_args()
+    release, rest = arguments.release, arguments.rest
+    if arguments.mode == "checksums":
+        failures = check_checksums(release, rest)
+    elif arguments.mode == "archives":
+        failures = check_archives(release, rest[0], rest[1], arguments.machine, arguments.dos)
+    elif arguments.mode == "packages":
+        failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
+    else:
+        failures = check_reproduced(release, *rest)
+    for failure in failures:
+        print("FAIL", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
