@@ -603,16 +603,21 @@ SHOWN = PHONES[:4]
 TERMINAL_SHARE = 0.75
 
 
-class OnAPhone(PageTest):
-    def phone(self, width, height):
-        self.page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
-        self.page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
-                                         {"enabled": True, "maxTouchPoints": 5})
+def emulate_phone(driver, width, height):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
 
-    def tearDown(self):
-        self.page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-        self.page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+def stop_emulating_phone(driver):
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+class OnAPhone(PageTest):
+    def setUp(self):
+        super().setUp()
+        self.addCleanup(stop_emulating_phone, self.page.driver)
 
     def native_lines(self, keys):
         native = Native([NATIVE], 100, 100, self.folder)
@@ -627,7 +632,7 @@ class OnAPhone(PageTest):
         expected = self.native_lines(keys)
         for width, height in PHONES:
             with self.subTest(f"{width}x{height}"):
-                self.phone(width, height)
+                emulate_phone(self.page.driver, width, height)
                 self.page.load(self.server.url + "index.html")
                 for key in keys:
                     self.page.type(key)
@@ -682,11 +687,9 @@ class NothingForAxe(OpenPage):
         self.check_a_run()
 
     def test_on_a_phone(self):
-        OnAPhone.phone(self, 390, 844)
-        try:
-            self.check_a_run()
-        finally:
-            OnAPhone.tearDown(self)
+        emulate_phone(self.page.driver, 390, 844)
+        self.addCleanup(stop_emulating_phone, self.page.driver)
+        self.check_a_run()
 
 
 if __name__ == "__main__":
