@@ -50,6 +50,12 @@ endmacro()
 #                              FLAGS (a link-time optimiser compiles there)
 #     LIBRARIES <flag>...      what follows the objects on the link line
 #     LINK_DEPENDS <file>...   files the link reads (a linker script, say)
+#     ON_REQUEST               left out of a plain build (the README's first
+#                              command, which should reach the prompt quickly):
+#                              made when the tests are built, or by a target
+#                              that depends on quorvane_<name> (the release);
+#                              for programs that no one runs here and that
+#                              cost the first build much
 #     PROBE <C++ text>         a program the compiler must compile and link with
 #                              these flags, or the platform is skipped
 #     SOURCES <file>...        the sources beyond the core (QUORVANE_CORE_SOURCES,
@@ -91,7 +97,7 @@ endmacro()
 # src/sources.cmake, its entry cmake/platforms/<name>.cmake, and its tests in
 # tests/<name>. No other file changes.
 function(quorvane_add_platform name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "HOSTED"
+    cmake_parse_arguments(PARSE_ARGV 1 arg "HOSTED;ON_REQUEST"
         "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
         "COMPILER;REQUIRES;FLAGS;LINK_FLAGS;LIBRARIES;LINK_DEPENDS;SOURCES;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
@@ -162,7 +168,11 @@ function(quorvane_add_platform name)
     if(NOT arg_SIZE)
         set(arg_SIZE ${linked})
     endif()
-    add_custom_target(quorvane_${name} ALL
+    set(inDefaultBuild ALL)
+    if(arg_ON_REQUEST AND NOT QUORVANE_BUILD_TESTS)
+        set(inDefaultBuild)
+    endif()
+    add_custom_target(quorvane_${name} ${inDefaultBuild}
         COMMAND ${CMAKE_COMMAND} -DIMAGE=${arg_SIZE} -P ${QUORVANE_PLATFORM_HELPERS}/program-size.cmake
         DEPENDS ${products}
         VERBATIM)

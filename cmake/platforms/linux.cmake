@@ -63,6 +63,9 @@ foreach(machine ${linuxMachines})
         # The compiler links a static program with its C library.
         PROBE "#include <unistd.h>\nint main() { return static_cast<int>(write(1, \"\", 0)); }\n"
         HOSTED
+        # Six optimised static and dynamic links that no one runs on this
+        # machine: made for the tests and the release, not by the first build.
+        ON_REQUEST
         SOURCES ${QUORVANE_HOST_SOURCES} ${QUORVANE_POSIX_CMDLINE_SOURCES} ${QUORVANE_POSIX_SOURCES}
         FOLDER linux-${machine}
         PROGRAM quorvane
