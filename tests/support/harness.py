@@ -188,6 +188,7 @@ def run_unittests(taken):
     line every runner prints and gives the exit code."""
     result = unittest.main(module="__main__", argv=sys.argv[:1] + sys.argv[1 + taken:],
                            exit=False, verbosity=2).result
-    failed = len({test.id() for test, _ in result.failures + result.errors})
+    # A failed subtest counts against the test it is part of.
+    failed = len({getattr(test, "test_case", test).id() for test, _ in result.failures + result.errors})
     print(f"{result.testsRun - failed} passed, {failed} failed")
     return 1 if failed else 0

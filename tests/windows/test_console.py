@@ -18,6 +18,7 @@ usage: test_console.py quorvane.exe console_probe.exe WINEPREFIX
 
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -58,7 +59,11 @@ class WineConsole:
     file instead of the screen."""
 
     def __init__(self, arguments, output_file=None):
-        self.socket = f"quorvane-wine-{os.getpid()}-{id(self)}"
+        # A socket in a folder of its own: a name made from the object's id
+        # came back for the next console while the last one's server was
+        # still ending, and tmux could not start a session on it.
+        self.folder = tempfile.mkdtemp(prefix="quorvane-wine-console-")
+        self.socket = os.path.join(self.folder, "tmux")
         command = ["wine", PROBE, windows_path(PROGRAM), *arguments]
         shell = " ".join(shlex.quote(word) for word in command)
         if output_file:
@@ -69,8 +74,12 @@ class WineConsole:
         self.tmux("new-session", "-d", "-x", "80", "-y", "24", f"env -u DISPLAY {env} {shell}")
 
     def tmux(self, *arguments):
-        return subprocess.run(["tmux", "-L", self.socket, *arguments], check=True,
-                              capture_output=True, stdin=subprocess.DEVNULL).stdout
+        done = subprocess.run(["tmux", "-S", self.socket, *arguments], capture_output=True,
+                              stdin=subprocess.DEVNULL)
+        if done.returncode != 0:
+            raise AssertionError(f"tmux {arguments[0]} ended with {done.returncode}: "
+                                 f"{done.stderr.decode(errors='replace').strip()}")
+        return done.stdout
 
     def screen(self):
         """The screen's lines, trailing blanks and empty lines dropped."""
@@ -97,7 +106,8 @@ class WineConsole:
         self.tmux("send-keys", *keys)
 
     def close(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def wait_for_file(path, ending, timeout=WAIT_SECONDS):
