@@ -1,6 +1,8 @@
 """What the Python runners of the tests share: the table of runs and its
-named texts, counted checks that end in one summary line and exit code, a
-bounded wait for a state, and the record of a run's retries.
+named texts, counted checks that end in one summary line and exit code (or
+unittest cases that end the same way), one judge of a whole run, a bounded
+wait for a state, the conversation every program is held to, and the record
+of a run's retries.
 
 Each runner finds this module through one line, the same in all of them:
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
