@@ -70,7 +70,25 @@ install(FILES ${lintianOverrides}
     COMPONENT debian-files EXCLUDE_FROM_ALL)
 
 # Debian looks for the licence under this name; elsewhere it does no harm.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE
+# It holds Quorvane's licence and, in full, the licence of every other
+# project's work a platform installs beside it (QUORVANE_BUNDLED_LICENSES:
+# "what and where|licence file"), as those licences and Debian ask.
+set(copyrightFile ${PROJECT_SOURCE_DIR}/LICENSE)
+if(QUORVANE_BUNDLED_LICENSES)
+    file(READ ${PROJECT_SOURCE_DIR}/LICENSE copyrightText)
+    set(copyrightSources ${PROJECT_SOURCE_DIR}/LICENSE)
+    foreach(entry IN LISTS QUORVANE_BUNDLED_LICENSES)
+        string(REGEX REPLACE "\\|.*$" "" what "${entry}")
+        string(REGEX REPLACE "^.*\\|" "" licence "${entry}")
+        file(READ ${licence} licenceText)
+        string(APPEND copyrightText "\n-----\n\nThis installation also holds ${what}, under this licence:\n\n${licenceText}")
+        list(APPEND copyrightSources ${licence})
+    endforeach()
+    set(copyrightFile ${PROJECT_BINARY_DIR}/copyright)
+    file(CONFIGURE OUTPUT ${copyrightFile} CONTENT "${copyrightText}" @ONLY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyrightSources})
+endif()
+install(FILES ${copyrightFile}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
 
 set(CPACK_PACKAGE_NAME quorvane)

@@ -142,6 +142,11 @@ foreach(copy ${pageCopies})
 endforeach()
 if(xtermFound)
     set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
+    # Whoever installs the page installs xterm.js and the font with it: their
+    # licences join Quorvane's in the installation's copyright file.
+    list(APPEND QUORVANE_BUNDLED_LICENSES
+        "xterm.js, in share/quorvane/web/xterm.js and addon-fit.js|${xtermPackages}/xterm/LICENSE"
+        "the Inconsolata font, in share/quorvane/web/font.js|${fontPackage}/LICENSE")
     set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
 else()
     message(STATUS "Web page: xterm.js or its font is not in node_modules (npm ci installs them), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")

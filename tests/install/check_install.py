@@ -73,9 +73,16 @@ def check_tree(root, listed, platform_files, failures):
             failures.append(f"{name} has mode {found[name]:o}, expected {expected[name]:o}")
 
     copyright_file = root / "share/doc/quorvane/copyright"
-    if copyright_file.is_file() and \
-            "Copyright (c) 2026 The Quorvane developers" not in copyright_file.read_text():
-        failures.append("the copyright file holds no copyright line")
+    if copyright_file.is_file():
+        copyright_text = copyright_file.read_text()
+        if "Copyright (c) 2026 The Quorvane developers" not in copyright_text:
+            failures.append("the copyright file holds no copyright line")
+        # The page brings other projects' work, whose licences must travel with it.
+        if any(installed.startswith("share/quorvane/web/") for installed in platform_files.values()):
+            for licence in ("xterm-LICENSE.txt", "inconsolata-LICENSE.txt"):
+                text = (root / "share/quorvane/web" / licence).read_text()
+                if text.strip() not in copyright_text:
+                    failures.append(f"the copyright file lacks the licence in {licence}")
     for built, installed in platform_files.items():
         if (root / installed).is_file() and (root / installed).read_bytes() != Path(built).read_bytes():
             failures.append(f"the installed {installed} is not the one built")

@@ -145,8 +145,14 @@ class Terminal {
             this.listeners[signal] = () => this.end(signal);
         this.listeners.SIGTSTP = () => this.stop();
         this.input.on('data', (bytes) => this.take(bytes));
-        this.input.on('end', () => this.inputEnded());
-        this.input.on('error', () => this.inputEnded());
+        // Node reports a failed switch of the settings as an error of the
+        // stream too; enter and leave judge that one themselves.
+        this.input.on('error', (error) => {
+            if (error.syscall !== 'setRawMode')
+                this.goneAway();
+        });
+        this.input.on('end', () => this.goneAway());
+        this.input.on('close', () => this.goneAway());
         this.input.pause();
     }
 
@@ -167,7 +173,11 @@ class Terminal {
         this.input.setRawMode(true);
         if (!this.input.isRaw) {
             this.unlisten();
-            this.ended = true;  // the terminal is gone
+            if (!tty.isatty(standardInput))
+                this.goneAway();
+            // Still a terminal, but not this run's to read (the background
+            // of a group whose shell has gone): the input ends there.
+            this.ended = true;
             return false;
         }
         if (background) {
@@ -198,17 +208,16 @@ class Terminal {
             process.removeListener(signal, listener);
     }
 
-    // In raw mode the input ends only when the terminal has gone (hung up).
-    // The hang-up also brings SIGHUP, which Node never leaves ignored, so the
-    // run ends by that signal, whichever of the two Node takes first.
-    inputEnded() {
+    // The terminal has been hung up: its input ended, or it is no longer a
+    // terminal at all. The hang-up brings SIGHUP too, which Node never leaves
+    // ignored, but a listener taken off before Node hands the signal on loses
+    // it (a hang-up between the listeners and the switch, say); so whichever
+    // of these the host meets first, the run ends by SIGHUP itself, at once.
+    goneAway() {
         if (this.ended)
             return;
         this.ended = true;
-        if (this.input.isRaw)
-            this.end('SIGHUP');
-        else
-            this.onKeys();
+        this.end('SIGHUP');
     }
 
     take(bytes) {
