@@ -3,9 +3,10 @@
 # binaryen's Asyncify pass letting a terminal read wait for keys without
 # blocking Node; and its host, driver/node/quorvane.js, which Node runs as
 # bin/quorvane. `npm pack` makes <build>/node/quorvane-VERSION.tgz of the
-# folder <build>/node/package: bin/quorvane, lib/quorvane.wasm, the manual
-# page (npm's `man` field links it on a global install), the README and the
-# licence. QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of
+# folder <build>/node/package: bin/quorvane, lib/quorvane.wasm, the part of
+# the host it shares with the page (lib/asyncify.js, which bin/quorvane
+# requires), the manual page (npm's `man` field links it on a global
+# install), the README and the licence. QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of
 # the build.
 unset(QUORVANE_NODE_PACKAGE)
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
@@ -56,6 +57,7 @@ configure_file(${nodeSources}/package.json.in ${nodePackage}/package.json @ONLY)
 set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json)
 foreach(copy
         "${nodeSources}/quorvane.js|bin/quorvane"
+        "${PROJECT_SOURCE_DIR}/src/driver/wasm/asyncify.js|lib/asyncify.js"
         "${PROJECT_SOURCE_DIR}/docs/quorvane.1|man/quorvane.1"
         "${PROJECT_SOURCE_DIR}/README.md|README.md"
         "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE")

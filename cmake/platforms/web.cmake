@@ -20,6 +20,8 @@ find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page"
 set(webOutput ${CMAKE_BINARY_DIR}/web)
 set(wasmOutput ${CMAKE_BINARY_DIR}/web-program)
 set(webPageSources ${PROJECT_SOURCE_DIR}/src/driver/web/page)
+# The host's side of the program's waits, shared with the Node.js package.
+set(wasmHostScript ${PROJECT_SOURCE_DIR}/src/driver/wasm/asyncify.js)
 set(xtermPackages ${PROJECT_SOURCE_DIR}/node_modules/@xterm)
 set(fontPackage ${PROJECT_SOURCE_DIR}/node_modules/@fontsource/inconsolata)
 set(fontFile ${fontPackage}/files/inconsolata-latin-400-normal.woff2)
@@ -122,22 +124,29 @@ if(xtermFound)
 endif()
 
 # xterm.js, nearly all that the page runs, gets the hint that has it compiled
-# while it downloads (cmake/web-compile-hint.cmake).
+# while it downloads (cmake/web-compile-hint.cmake); the page's script gets
+# the part it shares with the Node.js package in front (cmake/web-page-script.cmake).
 foreach(copy ${pageCopies})
     string(REPLACE "|" ";" copy "${copy}")
     list(GET copy 0 source)
     list(GET copy 1 file)
     if(file MATCHES "/xterm\\.js$")
-        set(hint ${PROJECT_SOURCE_DIR}/cmake/web-compile-hint.cmake)
-        set(command ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${file} -P ${hint})
+        set(script ${PROJECT_SOURCE_DIR}/cmake/web-compile-hint.cmake)
+        set(inputs ${script})
+        set(command ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${file} -P ${script})
+    elseif(file MATCHES "/page\\.js$")
+        set(script ${PROJECT_SOURCE_DIR}/cmake/web-page-script.cmake)
+        set(inputs ${script} ${wasmHostScript})
+        set(command ${CMAKE_COMMAND} -DSHARED=${wasmHostScript} -DSOURCE=${source}
+                    -DDESTINATION=${file} -P ${script})
     else()
-        set(hint)
+        set(inputs)
         set(command ${CMAKE_COMMAND} -E copy ${source} ${file})
     endif()
     add_custom_command(
         OUTPUT ${file}
         COMMAND ${command}
-        DEPENDS ${source} ${hint}
+        DEPENDS ${source} ${inputs}
         VERBATIM)
 endforeach()
 if(xtermFound)

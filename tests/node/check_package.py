@@ -28,6 +28,7 @@ TARBALL = PREFIX = VERSION = None  # set from the command line
 FILES = {
     "package/bin/quorvane": True,
     "package/lib/quorvane.wasm": False,
+    "package/lib/asyncify.js": False,
     "package/man/quorvane.1": False,
     "package/README.md": False,
     "package/LICENSE": False,

@@ -8,19 +8,12 @@
 const fs = require('fs');
 const path = require('path');
 const tty = require('tty');
-
-// What readTerminalByte gives the program besides a byte (0 to 255): the
-// values of enum class KeyResult in src/console/host/terminal_input.h.
-const KeyResult = Object.freeze({ endOfInput: -1, nothingYet: -2, continued: -3 });
+// What a key read gives the program besides a byte, and how the program
+// waits for one, written once for the page and this script.
+const { KeyResult, ProgramExit, ResumableProgram } = require('../lib/asyncify.js');
 
 const standardInput = 0;
 const standardOutput = 1;
-
-class ProgramExit {
-    constructor(status) {
-        this.status = status;
-    }
-}
 
 // A descriptor set non-blocking by whoever shares it answers EAGAIN where a
 // blocking one would wait; this waits a little and tries again.
@@ -279,9 +272,8 @@ class Terminal {
     }
 }
 
-// The program, whose terminal reads wait without blocking Node: when no key
-// is waiting, its stack is set aside (unwound), and rebuilt (rewound) once a
-// key, the end of a wait or the end of input comes.
+// The program, whose terminal reads wait without blocking Node until a key,
+// the end of a wait or the end of input comes.
 class Program {
     constructor(module, terminalInput) {
         this.output = new Output(() => {
@@ -290,9 +282,6 @@ class Program {
             endBySignal('SIGPIPE');
         });
         this.terminal = terminalInput ? new Terminal(this.output) : null;
-        this.rewinding = false;
-        this.waiting = false;
-        this.timer = null;
         const instance = new WebAssembly.Instance(module, {
             node: {
                 write: (address, count) => this.output.write(this.bytes(address, count)),
@@ -307,8 +296,8 @@ class Program {
             },
         });
         this.exports = instance.exports;
-        this.savedStack = this.exports.asyncifyData();
-        this.savedStackEnd = this.savedStack + 8 + this.exports.asyncifyStackSize();
+        this.resumable = new ResumableProgram(this.exports,
+            () => this.exports.startProgram(this.argumentCount), (status) => this.end(status));
         if (this.terminal)
             this.terminal.onKeys = () => this.keysArrived();
     }
@@ -332,59 +321,22 @@ class Program {
             count += 1;
         }
         this.argumentCount = count;
-        this.proceed();
-    }
-
-    // Runs the program until it waits for a key or ends.
-    proceed() {
-        try {
-            this.exports.startProgram(this.argumentCount);
-        } catch (error) {
-            if (!(error instanceof ProgramExit))
-                throw error;
-            this.end(error.status);
-            return;
-        }
-        this.exports.asyncify_stop_unwind();
-        this.waiting = true;
-        if (this.timeout >= 0)
-            this.timer = setTimeout(() => this.resume(KeyResult.nothingYet), this.timeout);
-    }
-
-    resume(value) {
-        clearTimeout(this.timer);
-        this.waiting = false;
-        this.resumeValue = value;
-        this.rewinding = true;
-        this.exports.asyncify_start_rewind(this.savedStack);
-        this.proceed();
+        this.resumable.proceed();
     }
 
     keysArrived() {
-        if (!this.waiting)
+        const resumable = this.resumable;
+        if (!resumable.waiting)
             return;
-        const key = this.terminal.next(this.timeout);
+        const key = this.terminal.next(resumable.timeout);
         if (key !== undefined)
-            this.resume(key);
+            resumable.resume(key);
         else if (this.terminal.continuedUnseen)
-            this.resume(KeyResult.nothingYet);  // a timed wait ends at once
+            resumable.resume(KeyResult.nothingYet);  // a timed wait ends at once
     }
 
     readTerminalByte(timeout) {
-        if (this.rewinding) {
-            this.exports.asyncify_stop_rewind();
-            this.rewinding = false;
-            return this.resumeValue;
-        }
-        const key = this.terminal.next(timeout);
-        if (key !== undefined)
-            return key;
-        this.timeout = timeout;
-        const bounds = new Uint32Array(this.exports.memory.buffer, this.savedStack, 2);
-        bounds[0] = this.savedStack + 8;
-        bounds[1] = this.savedStackEnd;
-        this.exports.asyncify_start_unwind(this.savedStack);
-        return 0;
+        return this.resumable.wait(timeout, () => this.terminal.next(timeout));
     }
 
     // Piped or redirected input: a blocking read, as the POSIX program's.

@@ -4,32 +4,22 @@
 // only a notice when a run ends or is stopped, and says the bell in words.
 'use strict';
 
+// KeyResult, ProgramExit and ResumableProgram, which the Node.js package
+// shares, come from src/driver/wasm/asyncify.js, which the build puts in
+// front of this script in the page's page.js.
 (function () {
-    // What readByte gives the program besides a byte (0 to 255): the values
-    // of enum class KeyResult in src/console/host/terminal_input.h.
-    const KeyResult = Object.freeze({endOfInput: -1, nothingYet: -2, continued: -3, extendedKey: -4});
     const bellMilliseconds = 150;
     const encoder = new TextEncoder();
 
-    class ProgramExit {
-        constructor(status) {
-            this.status = status;
-        }
-    }
-
     // One run of the program, in an instance of its own so that it starts
-    // as a new process would. Its reads wait without blocking the browser:
-    // when no key is waiting, the program's stack is set aside (unwound), and
-    // rebuilt (rewound) when a key or the end of a wait comes.
+    // as a new process would. Its reads wait without blocking the browser
+    // until a key or the end of a wait comes.
     class Run {
         constructor(terminal, onEnd) {
             this.terminal = terminal;
             this.onEnd = onEnd;
             this.keys = [];
-            this.waiting = false;
-            this.rewinding = false;
             this.abandoned = false;
-            this.timer = null;
         }
 
         // Starts once the page's notices so far are on the screen.
@@ -47,50 +37,13 @@
             this.program = instance.exports;
             for (const byte of encoder.encode(commandLine))
                 this.program.addCommandLineByte(byte);
-            this.savedStack = this.program.asyncifyData();
-            this.savedStackEnd = this.savedStack + 8 + this.program.asyncifyStackSize();
-            this.proceed();
-        }
-
-        // Runs the program until it waits for a key or ends.
-        proceed() {
-            try {
-                this.program.startProgram();
-            } catch (error) {
-                if (!(error instanceof ProgramExit))
-                    throw error;
-                this.onEnd(error.status);
-                return;
-            }
-            this.program.asyncify_stop_unwind();
-            this.waiting = true;
-            if (this.timeout >= 0)
-                this.timer = setTimeout(() => this.resume(KeyResult.nothingYet), this.timeout);
-        }
-
-        resume(value) {
-            clearTimeout(this.timer);
-            this.waiting = false;
-            this.resumeValue = value;
-            this.rewinding = true;
-            this.program.asyncify_start_rewind(this.savedStack);
-            this.proceed();
+            this.resumable = new ResumableProgram(this.program,
+                () => this.program.startProgram(), (status) => this.onEnd(status));
+            this.resumable.proceed();
         }
 
         readByte(timeout) {
-            if (this.rewinding) {
-                this.program.asyncify_stop_rewind();
-                this.rewinding = false;
-                return this.resumeValue;
-            }
-            if (this.keys.length > 0)
-                return this.keys.shift();
-            this.timeout = timeout;
-            const bounds = new Uint32Array(this.program.memory.buffer, this.savedStack, 2);
-            bounds[0] = this.savedStack + 8;
-            bounds[1] = this.savedStackEnd;
-            this.program.asyncify_start_unwind(this.savedStack);
-            return 0;
+            return this.resumable.wait(timeout, () => this.keys.shift());
         }
 
         write(address, count) {
@@ -99,14 +52,14 @@
 
         type(bytes) {
             this.keys.push(...bytes);
-            if (this.waiting)
-                this.resume(this.keys.shift());
+            if (this.resumable && this.resumable.waiting)
+                this.resumable.resume(this.keys.shift());
         }
 
         abandon() {
             this.abandoned = true;
-            this.waiting = false;
-            clearTimeout(this.timer);
+            if (this.resumable)
+                this.resumable.stop();
         }
     }
 
