@@ -38,7 +38,7 @@ from selenium.webdriver.common.keys import Keys
 PAGE = NATIVE = SCREENSHOTS = AXE = ZIP = None  # set from the command line
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "key_scripts.txt")
 WINDOW = (1100, 1000)  # tall enough that no script scrolls the screen
-SETTLE_TIMEOUT = 10.0
+SETTLE_TIMEOUT = 60.0
 NOTICE = "[Quorvane ended with exit status "
 ACCESSIBLE = ".xterm-accessibility-tree"
 BELL_WORDS = "a number has at most 17 characters"
@@ -64,9 +64,6 @@ KEYS = {
     "C-d": (b"\x04", (CONTROL, "d")),
     "C-backslash": (b"\x1c", (CONTROL, "\\")),
 }
-# A lone Escape is a key only once the program has waited out the pause that
-# ends a key; typed ahead, the next key would join it.
-AFTER_ESCAPE = 0.1
 
 
 @dataclass
@@ -244,6 +241,18 @@ class Page:
         # record alone is no flash: the page's removal of a class that is not
         # there still writes the attribute, and so makes a record, whenever a
         # bell comes after the last flash has ended.
+        # Counts each pause the program has waited out for a key that did not
+        # come: a lone Escape is a key only once its pause has ended, and a key
+        # typed before that would join it.
+        self.driver.execute_script("""
+            window.pausesEnded = 0;
+            const resume = ResumableProgram.prototype.resume;
+            ResumableProgram.prototype.resume = function (value) {
+                if (value === KeyResult.nothingYet)
+                    ++window.pausesEnded;
+                return resume.call(this, value);
+            };
+        """)
         self.driver.execute_script("""
             const view = document.getElementById('terminal');
             const lit = (value) => (value || '').split(' ').includes('bell');
@@ -272,13 +281,22 @@ class Page:
         self.keyboard = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
 
     def type(self, key):
+        pauses = self.driver.execute_script("return window.pausesEnded")
         if isinstance(key.press, tuple) and key.press[0] is CONTROL:
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key.press[1]) \
                 .key_up(Keys.CONTROL).perform()
         else:
             self.keyboard.send_keys(key.press)
         if key.data == b"\x1b":
-            time.sleep(AFTER_ESCAPE)
+            self.wait_for("the pause after a lone Escape to end",
+                          lambda: self.driver.execute_script("return window.pausesEnded") > pauses)
+
+    def wait_for(self, what, state):
+        deadline = time.monotonic() + SETTLE_TIMEOUT
+        while not state():
+            if time.monotonic() > deadline:
+                raise AssertionError(f"waited in vain for {what}")
+            time.sleep(0.01)
 
     def rows(self, tree=".xterm-rows"):
         """The screen's rows as shown; with tree=ACCESSIBLE, as a screen
