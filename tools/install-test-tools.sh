@@ -11,12 +11,31 @@ needed=()
 # graphics libraries, which a headless test needs none of).
 bare=()
 have() { command -v "$1" >/dev/null 2>&1; }
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+# Several installs may run at once on one machine: each waits for the
+# others' lock rather than fail. The lists are fetched without their
+# translations, which nothing here reads.
+apt=(apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Languages=none)
 install() {
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    [ -n "${updated:-}" ] || $sudo apt-get update -qq
+    [ -n "${updated:-}" ] || $sudo "${apt[@]}" update -qq
     updated=yes
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "$@"
+}
+# A package of another architecture (musl-dev:arm64) needs that architecture
+# known to dpkg, and the lists fetched again once it is.
+addArchitectures() {
+    local package architecture
+    for package in "$@"; do
+        case $package in
+            *:*) architecture=${package##*:} ;;
+            *) continue ;;
+        esac
+        dpkg --print-foreign-architectures | grep -qx "$architecture" && continue
+        [ "$architecture" = "$(dpkg --print-architecture)" ] && continue
+        $sudo dpkg --add-architecture "$architecture"
+        updated=
+    done
 }
 
 # cmake first: it reads the platforms' entries.
@@ -37,6 +56,10 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)
 have valgrind || needed+=(valgrind)
 # npm installs the JavaScript packages below.
 have npm || needed+=(npm)
+# musl, the C library of the static program (cmake/musl.cmake), and minisign,
+# which the release's signature test signs and verifies with.
+[ -e "/usr/lib/$(gcc -print-multiarch | sed 's/-gnu/-musl/')/musl-gcc.specs" ] || needed+=(musl-dev)
+have minisign || needed+=(minisign)
 
 # Each line: needs|bare, then a command or an absolute path, then the package
 # that brings it.
@@ -49,6 +72,7 @@ while read -r _ kind probe package; do
     if [ "$kind" = bare ]; then bare+=("$package"); else needed+=("$package"); fi
 done <<<"$platformNeeds"
 
+addArchitectures "${needed[@]}" "${bare[@]}"
 [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
 [ ${#bare[@]} -eq 0 ] || install --no-install-recommends "${bare[@]}"
 

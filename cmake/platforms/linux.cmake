@@ -3,27 +3,34 @@
 # Pi on a 64-bit system), 32-bit ARM with hardware floating point (armhf:
 # Raspberry Pi OS), IBM Z (the big-endian one), RISC-V, little-endian POWER
 # and 32-bit x86. The same sources as the host's program (src/CMakeLists.txt),
-# with the same flags and the same two links: static, for the release's
-# archive, which runs on any Linux of its machine, and dynamic, against the C
-# library alone, for its Debian package. Each lands in <build>/linux-<machine>,
-# with that archive beside it; its tests run it under qemu-user
-# (tests/linux), which needs no help from the kernel for a static program.
+# with the same flags and the same two programs: static, on musl, for the
+# release's archive, which runs on any Linux of its machine, and dynamic,
+# against the system's C library alone and with Debian's hardening flags,
+# for its Debian package. Each lands in <build>/linux-<machine>, with that
+# archive beside it; its tests run it under qemu-user (tests/linux), which
+# needs no help from the kernel for a static program.
 #
 # The machines: the name users know it by (the archive's), GNU's name of the
 # system (the compiler's prefix, and Debian's g++-<prefix>), Debian's name of
-# the architecture, and the qemu-user program that runs it.
+# the architecture, the qemu-user program that runs it, and the folder under
+# /usr/lib where Debian's musl-dev of that architecture puts musl ("-": Debian
+# 12 has no musl for RISC-V, so that machine's static program is linked with
+# glibc, for the tests alone, and the release holds only its Debian package).
 set(linuxMachines
-    "aarch64|aarch64-linux-gnu|arm64|qemu-aarch64-static"
-    "armhf|arm-linux-gnueabihf|armhf|qemu-arm-static"
-    "s390x|s390x-linux-gnu|s390x|qemu-s390x-static"
-    "riscv64|riscv64-linux-gnu|riscv64|qemu-riscv64-static"
-    "ppc64le|powerpc64le-linux-gnu|ppc64el|qemu-ppc64le-static"
-    "i686|i686-linux-gnu|i386|qemu-i386-static")
+    "aarch64|aarch64-linux-gnu|arm64|qemu-aarch64-static|aarch64-linux-musl"
+    "armhf|arm-linux-gnueabihf|armhf|qemu-arm-static|arm-linux-musleabihf"
+    "s390x|s390x-linux-gnu|s390x|qemu-s390x-static|s390x-linux-musl"
+    "riscv64|riscv64-linux-gnu|riscv64|qemu-riscv64-static|-"
+    "ppc64le|powerpc64le-linux-gnu|ppc64el|qemu-ppc64le-static|powerpc64le-linux-musl"
+    "i686|i686-linux-gnu|i386|qemu-i386-static|i386-linux-musl")
+
+include(${CMAKE_CURRENT_LIST_DIR}/../musl.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../debian/hardening.cmake)
 
 # The host's Release flags and link-time optimisation, as CMake gives them to
-# the host's program. The Debian package's link is hardened as the host's
-# is, and takes the helpers the compiler calls (32-bit ARM's division) from
-# libgcc into the program, so that it needs the C library alone.
+# the host's program. The Debian package's program takes Debian's hardening
+# flags (cmake/debian/hardening.cmake), and the helpers the compiler calls
+# (32-bit ARM's division) from libgcc, so that it needs the C library alone.
 #
 # For some of these machines (ARM, RISC-V, POWER, depending on the core's
 # code of the day) GCC 12's link-time optimiser vectorises the copy of a
@@ -32,13 +39,14 @@ set(linuxMachines
 # rules out: a false alarm, silenced here; the host's build, of the same
 # code, keeps the warning.
 set(linuxFlags -O3 -DNDEBUG -flto -Wno-stringop-overflow)
-set(linuxDynamicLinkFlags -static-libgcc -Wl,--as-needed -Wl,-z,relro -Wl,-z,now)
+set(linuxDynamicLinkFlags -static-libgcc -Wl,--as-needed)
 
 foreach(machine ${linuxMachines})
     string(REPLACE "|" ";" machine "${machine}")
     list(GET machine 1 triple)
     list(GET machine 2 architecture)
     list(GET machine 3 qemu)
+    list(GET machine 4 muslSystem)
     list(GET machine 0 machine)
     # The host's own machine has its program already.
     if(machine STREQUAL CMAKE_SYSTEM_PROCESSOR)
@@ -49,8 +57,15 @@ foreach(machine ${linuxMachines})
     set(name quorvane-${PROJECT_VERSION}-linux-${machine})
     find_program(QUORVANE_LINUX_${upper}_STRIP NAMES ${triple}-strip
         DOC "Strips the Linux program for ${machine}")
+    # The static program's C library: musl where Debian has it for the
+    # machine, else glibc, which no archive ships.
+    set(muslNeeds)
+    if(NOT muslSystem STREQUAL "-")
+        set(muslNeeds /usr/lib/${muslSystem}/musl-gcc.specs musl-dev:${architecture})
+    endif()
+    quorvane_musl(${muslSystem} FOUND musl FLAGS staticLibrary LINK_FLAGS staticLinkFlags)
     set(archive)
-    if(QUORVANE_CAN_ARCHIVE)
+    if(QUORVANE_CAN_ARCHIVE AND musl)
         set(archive ${folder}/${name}.tar.gz)
     endif()
 
@@ -58,8 +73,8 @@ foreach(machine ${linuxMachines})
         TITLE "Linux program for ${machine}"
         COMPILER ${triple}-g++
         REQUIRES QUORVANE_LINUX_${upper}_STRIP
-        FLAGS ${linuxFlags}
-        LINK_FLAGS -static
+        FLAGS ${linuxFlags} ${staticLibrary}
+        LINK_FLAGS -static ${staticLinkFlags}
         # The compiler links a static program with its C library.
         PROBE "#include <unistd.h>\nint main() { return static_cast<int>(write(1, \"\", 0)); }\n"
         HOSTED
@@ -69,27 +84,41 @@ foreach(machine ${linuxMachines})
         SOURCES ${QUORVANE_HOST_SOURCES} ${QUORVANE_POSIX_CMDLINE_SOURCES} ${QUORVANE_POSIX_SOURCES}
         FOLDER linux-${machine}
         PROGRAM quorvane
-        ARTIFACTS ${folder}/dynamic/quorvane ${folder}/debian/quorvane ${archive}
+        ARTIFACTS ${folder}/dynamic/quorvane ${folder}/debian/quorvane ${folder}/debian/depends.cmake
+            ${archive}
         TESTS tests/linux
-        BARE_NEEDS ${triple}-g++ g++-${triple}  ${qemu} qemu-user-static)
+        BARE_NEEDS ${triple}-g++ g++-${triple}  ${qemu} qemu-user-static  ${muslNeeds})
     if(NOT QUORVANE_LINUX_${upper}_LINKED)
         continue()
     endif()
+    if(muslSystem STREQUAL "-")
+        message(STATUS "Linux program for ${machine}: Debian has no musl for ${architecture}, so its static program, for the tests, is linked with glibc, and the release holds its Debian package alone")
+    elseif(NOT musl)
+        quorvane_release_missing("musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
+        message(STATUS "Linux program for ${machine}: no musl (musl-dev:${architecture}), so its static program is linked with glibc, which the release does not ship")
+    endif()
 
-    file(MAKE_DIRECTORY ${folder}/dynamic)
+    # The Debian package's program: compiled again, against glibc's headers
+    # and with Debian's hardening flags.
+    quorvane_debian_hardening(${architecture} COMPILE hardening LINK hardeningLinkFlags)
+    file(MAKE_DIRECTORY ${folder}/dynamic/objects)
     quorvane_direct_program(${folder}/dynamic/quorvane
         COMPILER ${QUORVANE_LINUX_${upper}_CXX} PLATFORM linux_${machine}
-        FLAGS ${QUORVANE_LINUX_${upper}_FLAGS} CORE_FLAGS ${QUORVANE_FREESTANDING_POLICY}
-        LINK_FLAGS ${linuxDynamicLinkFlags}
-        OBJECTS ${folder}/objects
+        FLAGS ${QUORVANE_COMPILE_POLICY} -std=c++20 ${linuxFlags} ${hardening}
+        CORE_FLAGS ${QUORVANE_FREESTANDING_POLICY}
+        LINK_FLAGS ${linuxDynamicLinkFlags} ${hardeningLinkFlags}
         SOURCES ${QUORVANE_CORE_SOURCES} ${QUORVANE_HOST_SOURCES} ${QUORVANE_POSIX_CMDLINE_SOURCES}
             ${QUORVANE_POSIX_SOURCES})
-    quorvane_posix_archive(Linux ${machine}
-        PROGRAM ${QUORVANE_LINUX_${upper}_LINKED} STRIP ${QUORVANE_LINUX_${upper}_STRIP}
-        FOLDER ${folder} TARGET quorvane_linux_${machine})
+    if(archive)
+        quorvane_posix_archive(Linux ${machine}
+            PROGRAM ${QUORVANE_LINUX_${upper}_LINKED} STRIP ${QUORVANE_LINUX_${upper}_STRIP}
+            FOLDER ${folder} TARGET quorvane_linux_${machine}
+            LICENSES ${QUORVANE_MUSL_COPYRIGHT}=LICENSE.musl)
+    endif()
 
     # Stripped as Debian's own tools strip, of the compiler's name too; the
-    # dependencies are read off the program in the folder of its C library.
+    # dependency is read off the program's own symbol versions, since the
+    # cross compiler's C library comes with no symbols file to read it by.
     add_custom_command(
         OUTPUT ${folder}/debian/quorvane
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/debian
@@ -97,16 +126,18 @@ foreach(machine ${linuxMachines})
                 -o ${folder}/debian/quorvane ${folder}/dynamic/quorvane
         DEPENDS ${folder}/dynamic/quorvane
         VERBATIM)
+    quorvane_debian_depends(${folder}/debian/depends.cmake PROGRAM ${folder}/debian/quorvane)
+    quorvane_cross_debian_package(${architecture}
+        PROGRAM ${folder}/debian/quorvane DEPENDS ${folder}/debian/depends.cmake)
+
+    # For the tests: how to run each program (the cross compiler's system
+    # folder holds the dynamic loader for qemu-user).
     execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(libraries ${library} DIRECTORY)
     get_filename_component(libraries ${libraries} REALPATH)
-    quorvane_cross_debian_package(${architecture}
-        PROGRAM ${folder}/debian/quorvane LIBRARIES ${libraries})
-
-    # For the tests: how to run each program (its C library's folder holds
-    # the dynamic loader for qemu-user).
     get_filename_component(systemRoot ${libraries} DIRECTORY)
+    quorvane_release_tool(${library})
     set_property(GLOBAL APPEND PROPERTY QUORVANE_LINUX_MACHINES
-        "${machine}|${QUORVANE_LINUX_${upper}_LINKED}|${qemu}|${systemRoot}|${architecture}")
+        "${machine}|${QUORVANE_LINUX_${upper}_LINKED}|${qemu}|${systemRoot}|${architecture}|${musl}")
 endforeach()
