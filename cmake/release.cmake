@@ -119,10 +119,11 @@ endfunction()
 # ARCHITECTURE: the package the build's CPack configuration makes
 # (cmake/install.cmake), with PROGRAM (dynamically linked, stripped) in place
 # of the host's and the dependency that DEPENDS (quorvane_debian_depends)
-# gives, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
+# gives, both made by TARGET, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
 # makes it by hand.
 function(quorvane_cross_debian_package architecture)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;DEPENDS" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;DEPENDS;TARGET" "")
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_TARGETS ${arg_TARGET})
     install(PROGRAMS ${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
     set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)

@@ -128,7 +128,8 @@ foreach(machine ${linuxMachines})
         VERBATIM)
     quorvane_debian_depends(${folder}/debian/depends.cmake PROGRAM ${folder}/debian/quorvane)
     quorvane_cross_debian_package(${architecture}
-        PROGRAM ${folder}/debian/quorvane DEPENDS ${folder}/debian/depends.cmake)
+        PROGRAM ${folder}/debian/quorvane DEPENDS ${folder}/debian/depends.cmake
+        TARGET quorvane_linux_${machine})
 
     # For the tests: how to run each program (the cross compiler's system
     # folder holds the dynamic loader for qemu-user).
