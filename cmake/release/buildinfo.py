@@ -11,7 +11,8 @@ usage: buildinfo.py OUTPUT --version V --epoch-file FILE --sources DIR
                     [--tool PATH_OR_PACKAGE]...
 
 A tool given as a path is looked up by the file it resolves to (dpkg -S); one
-given as a name is a Debian package (name or name:architecture). The commit
+given as a name is a Debian package (name or name:architecture); one that
+no package holds is named with the first line its --version prints. The commit
 is the one git wrote into cmake/release/source-commit when it exported the
 sources, or, in a checkout, its HEAD."""
 
@@ -24,6 +25,10 @@ import sys
 def run(*command):
     result = subprocess.run(command, capture_output=True, text=True)
     return result.stdout.strip() if result.returncode == 0 else None
+
+
+def first_line(text):
+    return text.splitlines()[0] if text else "unknown"
 
 
 def commit_of(sources):
@@ -68,9 +73,13 @@ def record(arguments):
     for package in sorted(packages):
         version = version_of(package)
         lines.append(f" {package} (= {version})" if version else f" {package} (not installed)")
+    # A tool of no package is named by what it says of its version, which
+    # is the same wherever a build found it.
     if unowned:
         lines.append("Tools-Outside-Packages:")
-        lines.extend(f" {tool}" for tool in sorted(unowned))
+        said = {f" {os.path.basename(tool)}: {first_line(run(tool, '--version'))}"
+                for tool in unowned}
+        lines.extend(sorted(said))
     return "\n".join(lines) + "\n"
 
 
