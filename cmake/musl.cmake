@@ -1,5 +1,5 @@
 # musl, the C library of every static Linux program (the host's, src/, and
-# each other machine's, cmake/platforms/linux.cmake). A static program holds
+# each other machine's, src/platforms/linux/platform.cmake). A static program holds
 # its C library: musl's licence (MIT) asks only for its copyright notice
 # beside the program, where glibc's (LGPL-2.1) would ask for a way to relink
 # it, and musl's start-up and calls are a few hundred instructions where

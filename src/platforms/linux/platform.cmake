@@ -24,8 +24,8 @@ set(linuxMachines
     "ppc64le|powerpc64le-linux-gnu|ppc64el|qemu-ppc64le-static|powerpc64le-linux-musl"
     "i686|i686-linux-gnu|i386|qemu-i386-static|i386-linux-musl")
 
-include(${CMAKE_CURRENT_LIST_DIR}/../musl.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../debian/hardening.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/debian/hardening.cmake)
 
 # The host's Release flags and link-time optimisation, as CMake gives them to
 # the host's program. The Debian package's program takes Debian's hardening
