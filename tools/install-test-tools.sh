@@ -3,6 +3,9 @@
 # this machine lacks: what the host's build and tests need, listed here, and
 # what each platform's entry (src/platforms/*/platform.cmake) says its own need. Does
 # nothing when all of it is there.
+#
+#   tools/install-test-tools.sh             for the build and the tests
+#   tools/install-test-tools.sh --release   for a rebuild of the release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,8 +79,11 @@ addArchitectures "${needed[@]}" "${bare[@]}"
 [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
 [ ${#bare[@]} -eq 0 ] || install --no-install-recommends "${bare[@]}"
 
-# xterm.js and the DOS emulators, pinned by package-lock.json, into
-# node_modules, where the build and the tests take them from.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# The npm packages, pinned by package-lock.json, into node_modules, where the
+# build and the tests take them from: with --release only those the release
+# ships (package.json's dependencies), which is all a rebuild of it needs.
+if [ "${1:-}" = --release ]; then
+    npm ci --omit=dev --no-audit --no-fund --ignore-scripts
+elif [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --ignore-scripts
 fi
