@@ -224,8 +224,12 @@ def run_lintian(package):
     if shutil.which("lintian") is None:
         print("lintian is missing: the package passed all else, lintian skipped")
         return None
+    # A sanitizer build's program is not the one shipped: compiled without
+    # the release's optimisation, some of its calls become checked ones, so
+    # an override that holds for the shipped program may go unused there.
+    unshipped = ["--suppress-tags", "unused-override"] if os.environ.get("QUORVANE_SANITIZED") else []
     result = subprocess.run(["lintian", "--fail-on", "error,warning,info", "--display-info",
-                             package], capture_output=True, text=True)
+                             *unshipped, package], capture_output=True, text=True)
     if result.returncode != 0:
         return [f"lintian, code {result.returncode}:\n{result.stdout}"]
     return []
