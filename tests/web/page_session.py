@@ -7,8 +7,11 @@ import functools
 import html.parser
 import http.server
 import os
+import shutil
 import sys
+import tempfile
 import threading
+import unittest
 from dataclasses import dataclass
 from urllib.parse import quote
 
@@ -321,3 +324,46 @@ class PageProbes:
 
     def small_controls(self, pixels):
         return self.script(SMALL_CONTROLS, pixels)
+
+
+class SessionTest(unittest.TestCase):
+    """A page in a browser (self.page, a PageProbes), judged against the
+    native program (native, set once known) typed the same keys."""
+
+    native = None
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="quorvane-page-")
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def wait_for(self, condition, describe):
+        try:
+            harness.wait_for(condition, "the page", poll=0.02)
+        except AssertionError:
+            self.fail(describe())
+
+    def assert_page_is_clean(self, base):
+        self.assertEqual(self.page.errors(), [])
+        for url in self.page.fetched():
+            self.assertTrue(url.startswith(base), f"the page fetched {url}")
+
+    def run_script(self, script, base, typist=None):
+        """Types the script into the page loaded from base (with typist, a
+        way of typing a phone has, or the browser's keyboard) and into the
+        native program, and compares the sessions line for line, with the
+        exit status and the bells."""
+        self.page.load(base + "index.html" + query(script.command_line))
+        native = harness.TerminalProgram([self.native, *script.command_line.split()], 50, 100,
+                                         self.folder)
+        self.addCleanup(native.close)
+        for key in script.keys:
+            native.type(key.data)
+            (typist or self.page.type)(key)
+        native.settle()
+        shown = (native.lines(), native.status())
+        self.wait_for(lambda: self.page.session() == shown,
+                      lambda: "the sessions differ:\nnative %r\npage   %r" % (shown, self.page.session()))
+        self.assertEqual(self.page.bells(), native.bells(), "flashes of the bell")
+        self.assertEqual(self.page.bells_in_words(), native.bells(), "bells said in words")
+        self.assert_page_is_clean(base)
+        native.close()

@@ -24,8 +24,6 @@ import resource
 import shutil
 import subprocess
 import sys
-import tempfile
-import unittest
 import zipfile
 
 from selenium import webdriver
@@ -38,8 +36,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_session  # noqa: E402
 from page_session import (  # noqa: E402
     CONTROL, KEYS, NOTICE, TEXT_OF, Key, Server, harness, key_for, query, read_table, text_of)
-
-TerminalProgram, trimmed_lines, wait_for = harness.TerminalProgram, harness.trimmed_lines, harness.wait_for
 
 PAGE = NATIVE = SCREENSHOTS = AXE = ZIP = None  # set from the command line
 WINDOW = (1100, 1000)
@@ -118,43 +114,13 @@ def tearDownModule():
     BROWSER["server"].close()
 
 
-class PageTest(unittest.TestCase):
+class PageTest(page_session.SessionTest):
     """One browser and one server for all the tests."""
 
     def setUp(self):
+        super().setUp()
         self.page, self.server = BROWSER["page"], BROWSER["server"]
-        self.folder = tempfile.mkdtemp(prefix="quorvane-page-")
-        self.addCleanup(shutil.rmtree, self.folder)
-
-    def wait_for(self, condition, describe):
-        try:
-            wait_for(condition, "the page", poll=0.02)
-        except AssertionError:
-            self.fail(describe())
-
-    def assert_page_is_clean(self, base):
-        self.assertEqual(self.page.errors(), [])
-        for url in self.page.fetched():
-            self.assertTrue(url.startswith(base), f"the page fetched {url}")
-
-    def run_script(self, script, base, typist=None):
-        """Types the script into the page loaded from base (with typist, a
-        way of typing a phone has, or the hardware keyboard) and into the
-        native program, and compares the sessions line for line."""
-        self.page.load(base + "index.html" + query(script.command_line))
-        native = TerminalProgram([NATIVE, *script.command_line.split()], 50, 100, self.folder)
-        self.addCleanup(native.close)
-        for key in script.keys:
-            native.type(key.data)
-            (typist or self.page.type)(key)
-        native.settle()
-        shown = (native.lines(), native.status())
-        self.wait_for(lambda: self.page.session() == shown,
-                      lambda: "the sessions differ:\nnative %r\npage   %r" % (shown, self.page.session()))
-        self.assertEqual(self.page.bells(), native.bells(), "flashes of the bell")
-        self.assertEqual(self.page.bells_in_words(), native.bells(), "bells said in words")
-        self.assert_page_is_clean(base)
-        native.close()
+        self.native = NATIVE
 
 
 class KeyScripts(PageTest):
