@@ -1,10 +1,7 @@
 #!/usr/bin/env python3
 """The terminal checks of the POSIX program (tests/terminal), every one of
 them, against the Node.js package's installed bin/quorvane: the same keys
-must leave the same screens and the same statuses. The one departure is
-Node's own: it sets every signal back to its default as it starts, so a run
-started with SIGHUP ignored (nohup) cannot keep it so, and a terminal that
-goes away ends it by SIGHUP as it ends any other run.
+must leave the same screens and the same statuses.
 
 usage: run_terminal.py INSTALLED_PROGRAM
 """
@@ -18,14 +15,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 import test_terminal as native  # noqa: E402
 
-# Every case of the native checks runs here, Endings as below.
+# Every case of the native checks runs here.
 globals().update({name: case for name, case in vars(native).items()
                   if isinstance(case, type) and issubclass(case, unittest.TestCase)
                   and case.__module__ == native.__name__})
-
-
-class Endings(native.Endings):
-    hang_up_can_be_ignored = False
 
 
 if __name__ == "__main__":
