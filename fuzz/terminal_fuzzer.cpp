@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "check.h"
-#include "console/host/terminal_input.h"
+#include "host/terminal_input.h"
 
 using namespace quorvane;
 

@@ -1,0 +1,115 @@
+# The web page: the core, unchanged, compiled by clang for 32-bit
+# WebAssembly, with a console that talks to the page. binaryen's Asyncify pass
+# lets the program's reads wait for keys without blocking the browser. The
+# page lands in <build>/web/, which holds nothing else, so that the folder can
+# be copied to a static host as it is: index.html, its script and style, its
+# icon, the program (base64 in program.js, so that the page also works opened
+# from a file, where a browser refuses to fetch a .wasm) and Quorvane's
+# licence; all of it is Quorvane's own, and needs nothing from npm. The
+# program's objects and the bare quorvane.wasm stay in <build>/web-program/.
+# QUORVANE_WEB_PAGE holds the path of index.html once the page is part of the
+# build. The page is also packed, in a folder of its own, as
+# quorvane-VERSION-web.zip in <build>/web-program/ (QUORVANE_WEB_ZIP), and
+# installed, the Debian package included, in share/quorvane/web/.
+unset(QUORVANE_WEB_PAGE)
+unset(QUORVANE_WEB_ZIP)
+find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
+find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
+
+set(webOutput ${CMAKE_BINARY_DIR}/web)
+set(wasmOutput ${CMAKE_BINARY_DIR}/web-program)
+set(webPageSources ${PROJECT_SOURCE_DIR}/src/platforms/web/page)
+# The host's side of the program's waits, shared with the Node.js package.
+set(wasmHostScript ${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js)
+set(QUORVANE_WASM_PROGRAM ${wasmOutput}/quorvane.wasm)
+set(programScript ${webOutput}/program.js)
+
+# The page's own files, all Quorvane's, with Quorvane's licence beside them.
+set(pageCopies)
+foreach(source
+        ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
+        ${webPageSources}/favicon.svg)
+    get_filename_component(name ${source} NAME)
+    list(APPEND pageCopies "${source}|${webOutput}/${name}")
+endforeach()
+list(APPEND pageCopies "${PROJECT_SOURCE_DIR}/LICENSE|${webOutput}/LICENSE.txt")
+set(pageFiles)
+foreach(copy ${pageCopies})
+    string(REGEX REPLACE "^.*\\|" "" file "${copy}")
+    list(APPEND pageFiles ${file})
+endforeach()
+set(webFolder quorvane-${PROJECT_VERSION}-web)
+set(webShipping
+    ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+    INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
+
+quorvane_add_platform(web
+    TITLE "Web page"
+    # clang, with lld's wasm-ld.
+    COMPILER clang++ clang++-14 clang++-15 clang++-16
+    REQUIRES QUORVANE_WASM_OPT QUORVANE_BASE64
+    # Optimised across the sources at link time, the program is a sixth smaller.
+    FLAGS --target=wasm32 -Oz -flto -ffunction-sections -fdata-sections
+    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections,--strip-all
+    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
+    SOURCES ${QUORVANE_WEB_SOURCES}
+    FOLDER web-program
+    PROGRAM quorvane-linked.wasm
+    ARTIFACTS ${programScript} ${pageFiles}
+    ${webShipping}
+    SIZE ${QUORVANE_WASM_PROGRAM}
+    TESTS tests/web
+    # Built with clang's wasm-ld and binaryen's wasm-opt; tested in Chromium
+    # driven by Debian's Selenium, beside the native program in tmux, with
+    # axe-core from npm; in Firefox ESR driven by puppeteer-core (npm) over
+    # WebDriver BiDi; in WebKitGTK's MiniBrowser driven by Selenium through
+    # WebKitWebDriver, on Xvfb's screen.
+    NEEDS clang++ clang  wasm-ld lld  wasm-opt binaryen  npm npm  chromium chromium
+        chromedriver chromium-driver  tmux tmux
+        /usr/lib/python3/dist-packages/selenium python3-selenium
+        firefox-esr firefox-esr  WebKitWebDriver webkit2gtk-driver  Xvfb xvfb)
+if(NOT QUORVANE_WEB_LINKED)
+    return()
+endif()
+
+# Only the page's read can set the stack aside; everything on the way to it
+# is made resumable, nothing else.
+add_custom_command(
+    OUTPUT ${QUORVANE_WASM_PROGRAM}
+    COMMAND ${QUORVANE_WASM_OPT} ${QUORVANE_WEB_LINKED} --asyncify
+            --pass-arg=asyncify-imports@page.readByte -Oz
+            --strip-debug --strip-producers -o ${QUORVANE_WASM_PROGRAM}
+    DEPENDS ${QUORVANE_WEB_LINKED}
+    COMMENT "Making the WebAssembly program's reads resumable"
+    VERBATIM)
+file(MAKE_DIRECTORY ${webOutput})
+add_custom_command(
+    OUTPUT ${programScript}
+    COMMAND ${CMAKE_COMMAND} -DFILE=${QUORVANE_WASM_PROGRAM} -DSCRIPT=${programScript}
+            -DNAME=quorvaneProgram -DBASE64=${QUORVANE_BASE64}
+            -P ${PROJECT_SOURCE_DIR}/src/platforms/web/base64-script.cmake
+    DEPENDS ${QUORVANE_WASM_PROGRAM} ${PROJECT_SOURCE_DIR}/src/platforms/web/base64-script.cmake
+    VERBATIM)
+# The page's script gets the part it shares with the Node.js package in front
+# (src/platforms/web/page-script.cmake).
+foreach(copy ${pageCopies})
+    string(REPLACE "|" ";" copy "${copy}")
+    list(GET copy 0 source)
+    list(GET copy 1 file)
+    if(file MATCHES "/page\\.js$")
+        set(script ${PROJECT_SOURCE_DIR}/src/platforms/web/page-script.cmake)
+        set(inputs ${script} ${wasmHostScript})
+        set(command ${CMAKE_COMMAND} -DSHARED=${wasmHostScript} -DSOURCE=${source}
+                    -DDESTINATION=${file} -P ${script})
+    else()
+        set(inputs)
+        set(command ${CMAKE_COMMAND} -E copy ${source} ${file})
+    endif()
+    add_custom_command(
+        OUTPUT ${file}
+        COMMAND ${command}
+        DEPENDS ${source} ${inputs}
+        VERBATIM)
+endforeach()
+set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
+set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
