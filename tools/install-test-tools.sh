@@ -79,9 +79,10 @@ addArchitectures "${needed[@]}" "${bare[@]}"
 [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
 [ ${#bare[@]} -eq 0 ] || install --no-install-recommends "${bare[@]}"
 
-# The npm packages, pinned by package-lock.json, into node_modules, where the
-# build and the tests take them from: with --release only those the release
-# ships (package.json's dependencies), which is all a rebuild of it needs.
+# The DOS emulators and the page's test tools, pinned by package-lock.json,
+# into node_modules, where the build and the tests take them from; with
+# --release only the packages the release ships (package.json's
+# dependencies), which is all a rebuild of it needs.
 if [ "${1:-}" = --release ]; then
     npm ci --omit=dev --no-audit --no-fund --ignore-scripts
 elif [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
