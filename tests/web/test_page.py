@@ -24,6 +24,7 @@ import resource
 import shutil
 import subprocess
 import sys
+import unittest
 import zipfile
 
 from selenium import webdriver
@@ -151,6 +152,18 @@ class KeyScripts(PageTest):
         served = Server(unpacked)
         self.addCleanup(served.close)
         self.run_script(session, served.url)
+
+
+class ShippedFiles(unittest.TestCase):
+    def test_each_file_names_its_licence_and_asks_for_no_file_that_is_not_there(self):
+        for name in sorted(os.listdir(PAGE)):
+            with self.subTest(name), open(os.path.join(PAGE, name), encoding="utf-8") as file:
+                text = file.read()
+                if name == "LICENSE.txt":
+                    continue
+                self.assertIn("SPDX-License-Identifier: MIT (LICENSE.txt)", text.split("\n", 3)[1]
+                              if text.startswith("<!DOCTYPE") else text.split("\n", 1)[0])
+                self.assertNotIn("sourceMappingURL", text)
 
 
 class OpenPage(PageTest):
