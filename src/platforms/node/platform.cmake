@@ -10,6 +10,7 @@
 # install), the package's own README for npm users, and the licence.
 # QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of the build.
 unset(QUORVANE_NODE_PACKAGE)
+find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_NPM NAMES npm DOC "Packs the Node.js package")
 
@@ -20,18 +21,10 @@ set(nodeTarball ${nodeFolder}/quorvane-${PROJECT_VERSION}.tgz)
 
 quorvane_add_platform(node
     TITLE "Node.js package"
-    # clang, with lld's wasm-ld.
-    COMPILER clang++ clang++-14 clang++-15 clang++-16
-    REQUIRES QUORVANE_WASM_OPT QUORVANE_NPM
-    # Block copies as WebAssembly's own instruction (bulk memory, which every
-    # Node since 12.5 runs), since there is no C library to call for them.
-    # The features stay marked in the linked program for the optimiser that
-    # clang runs after the link; the step below strips them.
-    FLAGS --target=wasm32 -mbulk-memory -Oz -flto -ffunction-sections -fdata-sections
-    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections
-    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
-    SOURCES ${QUORVANE_NODE_SOURCES}
-    PROGRAM quorvane-linked.wasm
+    TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
+    REQUIRES QUORVANE_WASM_LD QUORVANE_WASM_OPT QUORVANE_NPM
+    # How it is compiled and linked: CMakeLists.txt beside this file.
+    PROGRAMS quorvane-linked.wasm
     ARTIFACTS ${nodeTarball}
     SIZE ${nodeTarball}
     TESTS tests/node

@@ -13,6 +13,7 @@
 # installed, the Debian package included, in share/quorvane/web/.
 unset(QUORVANE_WEB_PAGE)
 unset(QUORVANE_WEB_ZIP)
+find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
 
@@ -45,16 +46,11 @@ set(webShipping
 
 quorvane_add_platform(web
     TITLE "Web page"
-    # clang, with lld's wasm-ld.
-    COMPILER clang++ clang++-14 clang++-15 clang++-16
-    REQUIRES QUORVANE_WASM_OPT QUORVANE_BASE64
-    # Optimised across the sources at link time, the program is a sixth smaller.
-    FLAGS --target=wasm32 -Oz -flto -ffunction-sections -fdata-sections
-    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections,--strip-all
-    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
-    SOURCES ${QUORVANE_WEB_SOURCES}
+    TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
+    REQUIRES QUORVANE_WASM_LD QUORVANE_WASM_OPT QUORVANE_BASE64
+    # How it is compiled and linked: CMakeLists.txt beside this file.
+    PROGRAMS quorvane-linked.wasm
     FOLDER web-program
-    PROGRAM quorvane-linked.wasm
     ARTIFACTS ${programScript} ${pageFiles}
     ${webShipping}
     SIZE ${QUORVANE_WASM_PROGRAM}
