@@ -24,6 +24,7 @@ import resource
 import shutil
 import subprocess
 import sys
+import unittest
 import zipfile
 
 from selenium import webdriver
@@ -151,6 +152,18 @@ class KeyScripts(PageTest):
         served = Server(unpacked)
         self.addCleanup(served.close)
         self.run_script(session, served.url)
+
+
+class ShippedFiles(unittest.TestCase):
+    def test_each_file_names_its_licence_and_asks_for_no_file_that_is_not_there(self):
+        for name in sorted(os.listdir(PAGE)):
+            with self.subTest(name), open(os.path.join(PAGE, name), encoding="utf-8") as file:
+                text = file.read()
+                if name == "LICENSE.txt":
+                    continue
+                self.assertIn("SPDX-License-Identifier: MIT (LICENSE.txt)", text.split("\n", 3)[1]
+                              if text.startswith("<!DOCTYPE") else text.split("\n", 1)[0])
+                self.assertNotIn("sourceMappingURL", text)
 
 
 class OpenPage(PageTest):
@@ -346,17 +359,24 @@ def stop_emulating_phone(page):
     page.cdp("Emulation.setEmulatedMedia", {"features": []})
 
 
-# The ways a phone's keyboard gives text, each typing a script's text (and
-# its Enter) as that keyboard would. Each is given the page.
+# The ways a phone's keyboard gives text, each typing a script's text as that
+# keyboard would; Enter and Backspace come as the keyboard sends them too, or
+# from a hardware keyboard where it has no way of its own. Each is given the
+# page.
 def android_keyboard(page, key):
     """Android's keyboards: a key-down with key code 229, the text inserted
-    into the field, a key-up."""
-    if key.data == b"\r":
+    into the field, a key-up; Backspace too is key code 229, and the field
+    loses a character (Enter is a key of its own)."""
+    if key.name == "Enter":
         return hardware_keyboard(page, key)
-    for character in key.data.decode():
+    edits = [None] if key.name == "BSpace" else list(key.data.decode())
+    for character in edits:
         page.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "windowsVirtualKeyCode": 229,
                                             "key": "Unidentified"})
-        page.cdp("Input.insertText", {"text": character})
+        if character is None:
+            page.script("document.execCommand('delete')")
+        else:
+            page.cdp("Input.insertText", {"text": character})
         page.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "windowsVirtualKeyCode": 229,
                                             "key": "Unidentified"})
 
@@ -364,7 +384,7 @@ def android_keyboard(page, key):
 def inserted_text(page, key):
     """A tapped suggestion, swipe typing or dictation: the whole text
     inserted, with no key event at all."""
-    if key.data == b"\r":
+    if key.name:
         return hardware_keyboard(page, key)
     page.cdp("Input.insertText", {"text": key.data.decode()})
 
@@ -373,7 +393,7 @@ def composition(page, key):
     """A composition, as swipe typing and Asian input methods make: the text
     grows, is rewritten on the way (its last character first guessed wrong),
     and is committed."""
-    if key.data == b"\r":
+    if key.name:
         return hardware_keyboard(page, key)
     text = key.data.decode()
     steps = [text[:i] for i in range(1, len(text) + 1)]
@@ -384,12 +404,21 @@ def composition(page, key):
     page.cdp("Input.insertText", {"text": text})
 
 
+# The named keys a phone's session uses, as a hardware keyboard sends them.
+HARDWARE_KEYS = {
+    "Enter": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
+    "BSpace": {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8},
+}
+
+
 def hardware_keyboard(page, key):
     """A keyboard joined to the phone: a key event for each key."""
-    if key.data == b"\r":
-        events = [("rawKeyDown", {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13}),
-                  ("char", {"key": "Enter", "text": "\r"}),
-                  ("keyUp", {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13})]
+    if key.name:
+        down = HARDWARE_KEYS[key.name]
+        events = [("rawKeyDown", {k: v for k, v in down.items() if k != "text"})]
+        if "text" in down:
+            events.append(("char", {"key": down["key"], "text": down["text"]}))
+        events.append(("keyUp", {k: v for k, v in down.items() if k != "text"}))
     else:
         events = [(kind, {"key": c, "text": c} if kind != "keyUp" else {"key": c})
                   for c in key.data.decode() for kind in ("keyDown", "keyUp")]
@@ -404,6 +433,8 @@ class PastedText:
         self.page, self.origin = page, origin
 
     def __call__(self, page, key):
+        if key.name == "BSpace":
+            return hardware_keyboard(page, key)
         self.page.paste(key.data.decode().replace("\r", "\n"), self.origin)
 
 
@@ -416,7 +447,8 @@ class OnAPhone(PageTest):
         # Numbers and answers, each typed the one way, at the prompt and at
         # the question, compared with the native program given those keys.
         script = page_session.Script("typed on a phone", "/h",
-                                     [key_for(w) for w in "1Ah <Enter> y 255 <Enter> Y 7 <Enter> n".split()])
+                                     [key_for(w) for w in
+                                      "1Ah <Enter> y 2 <BSpace> 255 <Enter> Y 78 <BSpace> <Enter> n".split()])
         typists = [("key code 229 and inserted text", android_keyboard),
                    ("inserted text alone", inserted_text),
                    ("composition", composition),

@@ -183,8 +183,8 @@
 
     // The field that takes the keys. It holds one blank that the program
     // never sees, so that a Backspace always has something to delete (a soft
-    // keyboard sends nothing for an empty field); what it gains after that is
-    // typed, what it loses is erased, and then it holds its blank alone
+    // keyboard sends nothing for an empty field); what it gains is typed,
+    // the blank lost is a Backspace, and then it holds its blank alone
     // again. A composition may rewrite what it has put in so far, so what it
     // gives is taken once it ends; meanwhile the field shows it.
     class KeyField {
@@ -217,14 +217,19 @@
             this.field.setSelectionRange(1, 1);
         }
 
+        // What the field holds besides its blank is typed, wherever the
+        // caret put it; the blank gone, the field is empty: a Backspace.
         take() {
             const now = this.field.value;
             const kept = KeyField.kept;
-            let same = 0;
-            while (same < now.length && same < kept.length && now[same] === kept[same])
-                ++same;
-            const typed = '\x7f'.repeat(kept.length - same) + now.slice(same);
             this.reset();
+            if (now.length < kept.length) {
+                this.type('\x7f');
+                return;
+            }
+            const at = now.startsWith(kept) ? 0 : now.endsWith(kept) ? now.length - kept.length
+                : now.indexOf(kept);
+            const typed = at < 0 ? now : now.slice(0, at) + now.slice(at + kept.length);
             if (typed !== '')
                 this.type(typed);
         }
