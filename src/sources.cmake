@@ -37,7 +37,8 @@ set(QUORVANE_POSIX_SOURCES
     ${QUORVANE_SOURCE_DIR}/driver/posix/main.cpp
     ${QUORVANE_SOURCE_DIR}/console/posix/console.cpp
     ${QUORVANE_SOURCE_DIR}/console/posix/output.cpp
-    ${QUORVANE_SOURCE_DIR}/console/posix/terminal.cpp)
+    ${QUORVANE_SOURCE_DIR}/console/posix/terminal.cpp
+    ${QUORVANE_SOURCE_DIR}/console/posix/standard_input.cpp)
 
 set(QUORVANE_DOS_SOURCES
     ${QUORVANE_SOURCE_DIR}/console/dos/console.cpp

@@ -188,10 +188,8 @@ InputResult readTerminalKey(KeyPort& port, const char* question, char& key)
     }
     if (pressed.kind == Key::Kind::Ended || isEndOfInput(pressed))
         return InputResult::Ended;
-    if (pressed.kind == Key::Kind::Sequence) {
-        key = '\0';
-        return InputResult::Read;
-    }
+    if (pressed.kind == Key::Kind::Sequence)
+        return InputResult::Unusable;
     if (pressed.kind == Key::Kind::Character)
         port.echo(pressed.bytes, pressed.length);
     key = pressed.bytes[0];

@@ -4,12 +4,12 @@
 // pipe or a file, never echoed.
 #include "console/console.h"
 
-#include <errno.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "console/host/host_console.h"
 #include "console/posix/output.h"
+#include "console/posix/standard_input.h"
 #include "console/posix/terminal.h"
 
 namespace quorvane {
@@ -20,41 +20,8 @@ namespace {
 long readStandardInput(void*, uint8_t* buffer, size_t size)
 {
     flushOutput();
-    for (;;) {
-        ssize_t count = read(STDIN_FILENO, buffer, size);
-        if (count >= 0 || errno != EINTR)
-            return count;
-    }
+    return standardInput::read(buffer, size);
 }
-
-class TerminalPort final : public KeyPort {
-public:
-    void echo(const char* bytes, size_t count) override
-    {
-        gatherOutput(bytes, count);
-        flushOutput();
-    }
-
-protected:
-    KeyRead readByte(int timeoutMilliseconds) override
-    {
-        flushOutput();
-        switch (terminalSession::waitForByte(timeoutMilliseconds)) {
-        case terminalSession::Wait::TimedOut:
-            return KeyRead::none(KeyResult::NothingYet);
-        case terminalSession::Wait::Continued:
-            return KeyRead::none(KeyResult::Continued);
-        case terminalSession::Wait::Ready:
-            break;
-        }
-        uint8_t byte;
-        if (readStandardInput(nullptr, &byte, 1) != 1)
-            return KeyRead::none(KeyResult::EndOfInput);
-        return KeyRead::of(byte);
-    }
-};
-
-TerminalPort terminalPort;
 
 // What the reads that every host shares need of this one. A reader of the
 // output that has gone away ends the process by SIGPIPE, so the output is
@@ -72,7 +39,7 @@ struct PosixHost {
         return input;
     }
 
-    KeyPort& keys() { return terminalPort; }
+    KeyPort& keys() { return terminalSession::keys(); }
     bool beginTerminalRead() { return terminalSession::beginRead(); }
     void endTerminalRead() { terminalSession::endRead(); }
     bool outputGone() { return false; }

@@ -2,11 +2,11 @@
 
 #include <errno.h>
 #include <signal.h>
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "console/posix/output.h"
+#include "console/posix/standard_input.h"
 
 namespace quorvane {
 
@@ -202,6 +202,67 @@ void takeBackTerminalForRead()
     sigprocmask(SIG_SETMASK, &duringRead, nullptr);
 }
 
+enum class Wait { Ready, TimedOut, Continued };
+
+// Waits for a byte on standard input, as long as it takes when the timeout
+// is negative. Such an endless wait reports Continued once the process has
+// been stopped and continued during the read, since the screen may then show
+// other things than the read left there; a timed wait ends as TimedOut
+// instead and leaves the news for the next one.
+Wait waitForByte(int timeoutMilliseconds)
+{
+    bool endless = timeoutMilliseconds < 0;
+    struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+    for (;;) {
+        if (endless && continuedDuringRead) {
+            takeBackTerminalForRead();
+            continuedDuringRead = 0;
+            return Wait::Continued;
+        }
+        int ready = standardInput::waitForByte(endless ? nullptr : &timeout, maskWhileWaiting);
+        if (ready > 0)
+            return Wait::Ready;
+        if (ready == 0)
+            return Wait::TimedOut;
+        // Any fault but an interruption: the read that follows meets it too
+        // and reports the end of input.
+        if (errno != EINTR)
+            return Wait::Ready;
+        if (!endless && continuedDuringRead)
+            return Wait::TimedOut;
+    }
+}
+
+// The terminal's keys, byte by byte, and their echo, which goes out at once.
+class TerminalPort final : public KeyPort {
+public:
+    void echo(const char* bytes, size_t count) override
+    {
+        gatherOutput(bytes, count);
+        flushOutput();
+    }
+
+protected:
+    KeyRead readByte(int timeoutMilliseconds) override
+    {
+        flushOutput();
+        switch (waitForByte(timeoutMilliseconds)) {
+        case Wait::TimedOut:
+            return KeyRead::none(KeyResult::NothingYet);
+        case Wait::Continued:
+            return KeyRead::none(KeyResult::Continued);
+        case Wait::Ready:
+            break;
+        }
+        uint8_t byte;
+        if (standardInput::read(&byte, 1) != 1)
+            return KeyRead::none(KeyResult::EndOfInput);
+        return KeyRead::of(byte);
+    }
+};
+
+TerminalPort terminalPort;
+
 }  // namespace
 
 // Without every handler in place, a signal could end the process with the
@@ -247,32 +308,9 @@ void terminalSession::endRead()
     unblockContinue();
 }
 
-terminalSession::Wait terminalSession::waitForByte(int timeoutMilliseconds)
+KeyPort& terminalSession::keys()
 {
-    bool endless = timeoutMilliseconds < 0;
-    struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
-    for (;;) {
-        if (endless && continuedDuringRead) {
-            takeBackTerminalForRead();
-            continuedDuringRead = 0;
-            return Wait::Continued;
-        }
-        fd_set input;
-        FD_ZERO(&input);
-        FD_SET(STDIN_FILENO, &input);
-        int ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr,
-                            endless ? nullptr : &timeout, &maskWhileWaiting);
-        if (ready > 0)
-            return Wait::Ready;
-        if (ready == 0)
-            return Wait::TimedOut;
-        // Any fault but an interruption: the read that follows meets it too
-        // and reports the end of input.
-        if (errno != EINTR)
-            return Wait::Ready;
-        if (!endless && continuedDuringRead)
-            return Wait::TimedOut;
-    }
+    return terminalPort;
 }
 
 }  // namespace quorvane

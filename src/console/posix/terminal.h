@@ -1,6 +1,8 @@
 #ifndef QUORVANE_CONSOLE_POSIX_TERMINAL_H
 #define QUORVANE_CONSOLE_POSIX_TERMINAL_H
 
+#include "console/host/terminal_input.h"
+
 namespace quorvane {
 
 // Keeps the terminal on standard input in the user's own settings except
@@ -26,13 +28,9 @@ bool beginRead();
 // Puts the user's settings back exactly.
 void endRead();
 
-enum class Wait { Ready, TimedOut, Continued };
-// Waits for a byte on standard input, as long as it takes when the
-// timeout is negative. Such an endless wait reports Continued once the
-// process has been stopped and continued during the read, since the
-// screen may then show other things than the read left there; a timed
-// wait ends as TimedOut instead and leaves the news for the next one.
-Wait waitForByte(int timeoutMilliseconds);
+// The terminal's keys, each read through standard input (standard_input.h),
+// and their echo.
+KeyPort& keys();
 
 }  // namespace terminalSession
 
