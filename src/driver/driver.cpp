@@ -93,7 +93,7 @@ bool opening(const CommandLine& commandLine)
 Answer askToGoOn()
 {
     for (;;) {
-        char key;
+        char key = '\0';  // given only with a key that gives a character
         InputResult read = readKeyEcho(repeatQuestionText, key);
         if (read == InputResult::Ended)
             return Answer::No;

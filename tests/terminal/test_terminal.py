@@ -348,12 +348,14 @@ class JobControlWithoutAShell(TerminalTest):
     back for it, and no SIGCONT follows."""
 
     def test_ctrl_z_when_orphaned_goes_on_with_the_read(self):
+        """The read takes the terminal back by itself and shows its line
+        again after the key, as after a stop and a continue, every time."""
         terminal = self.reach_prompt("/h")
         terminal.send(b"12")
         terminal.read_until(b"12")
-        terminal.send(b"\x1a")
-        self.assertEqual(terminal.read_until(b"^Z"), b"^Z")
-        # The read takes the terminal back by itself, and the line goes on.
+        for _ in range(2):
+            terminal.send(b"\x1a")
+            self.assertEqual(terminal.read_until(PROMPT + b"12"), on_terminal(b"^Z" + PROMPT + b"12"))
         terminal.send(b"3\r")
         self.assertEqual(terminal.read_until(QUESTION),
                          on_terminal(b"3\r" + results(hexadecimal=b"7B")))

@@ -57,10 +57,13 @@ TEST(TerminalLine, Table)
         {"12\b3\r", {"13", "12\b \b3\r"}},
         {"12\x7f\x7f\x7f\r", {"", "12\b \b\b \b\r"}},
         {"1\x01\x02\t\x0c" "2\r", {"12", "12\r"}},
+        {"1 2\r", {"1 2", "1 2\r"}},
         // Every shape of escape sequence, with a key typed at once after it:
         // CSI with a letter or a '~' as its final byte (an arrow, Ctrl-Right,
-        // Delete, PgUp, F5), SS3 (F1), and F1 on the Linux console.
+        // Delete, PgUp, F5) or either end of that range, SS3 (F1), and F1 on
+        // the Linux console.
         {"1\x1b[A\x1b[1;5C\x1bOP2\r", {"12", "12\r"}},
+        {"1\x1b[@2\x1b[1~3\r", {"123", "123\r"}},
         {"1\x1b[3~2\x1b[5~\x1b[15~3\r", {"123", "123\r"}},
         {"1\x1b[[A2\r", {"12", "12\r"}},
         // A sequence cut short by a pause ends there; what follows is typed.
@@ -84,6 +87,9 @@ TEST(TerminalLine, Table)
         // key: were it taken, Backspace would erase it with the character before.
         {"1\x80\r", {"1", "1\r"}},
         {"\xc3\x98\x80\b\r", {"", "\xc3\x98\b \b\r"}},
+        // A character cut short is taken as far as it goes; the key after it is
+        // a key of its own.
+        {"\xe2\x82\r", {"\xe2\x82", "\xe2\x82\r"}},
         {"\xe2\x82\xac\x80\xf0\x9f\x98\x80\x80\x7f\r", {"\xe2\x82\xac", "\xe2\x82\xac\xf0\x9f\x98\x80\b \b\r"}},
         {"5\xa3\x7f" "6\r", {"6", "5\b \b6\r"}},
         // After a continue the prompt and the line so far are shown again.

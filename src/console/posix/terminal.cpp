@@ -62,15 +62,6 @@ bool inForeground()
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-// For use in the handlers, which can do nothing better about a terminal
-// that is gone than to remember it. From the background they leave it to
-// the read, which takes it back as it goes on (takeBackTerminalForRead).
-void takeBackTerminal()
-{
-    if (inForeground() && !applyReadingMode())
-        terminalGone = 1;
-}
-
 bool setHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction action = {};
@@ -121,8 +112,10 @@ void onEndingSignal(int signalNumber)
     reraise(signalNumber);
 }
 
-// In an orphaned process group the stop is discarded and no SIGCONT comes,
-// so the read takes the terminal back here as well as on SIGCONT.
+// The read goes on once the process is continued, and takes the terminal
+// back itself (takeBackTerminalForRead). In an orphaned process group the
+// stop is discarded and no SIGCONT comes, so the stop alone tells the read,
+// which then shows its line again after the key as it does after a continue.
 void onStop(int)
 {
     int savedErrno = errno;
@@ -133,22 +126,18 @@ void onStop(int)
     reraise(SIGTSTP);
     setHandler(SIGTSTP, onStop);
     if (reading)
-        takeBackTerminal();
+        continuedDuringRead = 1;
     errno = savedErrno;
 }
 
-// Back in the foreground after a stop: the read goes on where it was, and
-// shows its line again, since the shell has written over the screen. The
-// settings to give back stay those from before the read, since a continue
-// can also come while our own mode is still in force.
+// Back after a stop: the read goes on where it was, and shows its line again,
+// since the shell has written over the screen. The settings to give back stay
+// those from before the read, since a continue can also come while our own
+// mode is still in force.
 void onContinue(int)
 {
-    if (!reading)
-        return;
-    int savedErrno = errno;
-    takeBackTerminal();
-    continuedDuringRead = 1;
-    errno = savedErrno;
+    if (reading)
+        continuedDuringRead = 1;
 }
 
 // A signal the process was started with ignored (SIGHUP under nohup, say)
@@ -189,10 +178,10 @@ void unblockContinue()
     sigprocmask(SIG_SETMASK, &maskOutsideRead, nullptr);
 }
 
-// After a continue, before the read goes on. Continued in the background
-// (bg), the process is stopped here by SIGTTOU until it is in the
-// foreground, as a background read would be; the continue that then comes
-// is taken while waiting here, and not left to show the line a second time.
+// After a stop, before the read goes on. Continued in the background (bg),
+// the process is stopped here by SIGTTOU until it is in the foreground, as a
+// background read would be; the continue that then comes is taken while
+// waiting here, and not left to show the line a second time.
 void takeBackTerminalForRead()
 {
     sigset_t duringRead;
