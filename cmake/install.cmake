@@ -1,6 +1,6 @@
 # What `cmake --install` puts under the prefix, and the Debian package that
 # CPack makes of the same files: the host program's files here, each other
-# platform's from its entry (cmake/platforms). Included at the end of the
+# platform's from its entry (src/platforms/*/platform.cmake). Included at the end of the
 # top-level list, so that every target is known by then.
 
 # Installed from a build, the program is the static one, which starts fastest
@@ -17,7 +17,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvane.1 DESTINATION ${CMAKE_INSTALL_
 # in compressed by gzip -9n (no name or time stamp, so every build makes the
 # same bytes). These rules are left out of a plain installation; the files
 # beside the program (component debian-files) are those of every package,
-# the cross-compiled platforms' too (cmake/platforms/linux.cmake).
+# the cross-compiled platforms' too (src/platforms/linux/platform.cmake).
 install(TARGETS quorvane_dynamic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT debian EXCLUDE_FROM_ALL)
 # Stripped as Debian's own tools strip, of the compiler's name too.

@@ -1,4 +1,4 @@
-# Lists the Debian packages that the platforms' entries (cmake/platforms) say
+# Lists the Debian packages that the platforms' entries (src/platforms/*/platform.cmake) say
 # their builds and tests need, one a line: "needs <probe> <package>", or
 # "bare <probe> <package>" for one installed without what it recommends. The
 # probe is a command, or an absolute path, whose absence means the package is

@@ -1,5 +1,5 @@
 # The one way a platform's program is built: quorvane_add_platform, which
-# each file in cmake/platforms/ calls once (that file is the platform's entry;
+# each src/platforms/<name>/platform.cmake calls once (that file is the platform's entry;
 # the top-level list includes every one of them).
 #
 # Every entry's program is cross-compiled by calling its compiler directly,
@@ -19,7 +19,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/policy.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/release.cmake)
 set(QUORVANE_PLATFORM_HELPERS ${CMAKE_CURRENT_LIST_DIR})
 
-# Includes every entry, cmake/platforms/*.cmake, in the order of their names;
+# Includes every entry, src/platforms/*/platform.cmake, in the order of their
+# folders' names;
 # a configured build looks again when one is added.
 macro(quorvane_include_platforms)
     if(CMAKE_SCRIPT_MODE_FILE)
@@ -27,7 +28,7 @@ macro(quorvane_include_platforms)
     else()
         set(platformEntriesLookAgain CONFIGURE_DEPENDS)
     endif()
-    file(GLOB platformEntries ${platformEntriesLookAgain} ${QUORVANE_PLATFORM_HELPERS}/platforms/*.cmake)
+    file(GLOB platformEntries ${platformEntriesLookAgain} ${QUORVANE_PLATFORM_HELPERS}/../src/platforms/*/platform.cmake)
     list(SORT platformEntries)
     foreach(platformEntry ${platformEntries})
         include(${platformEntry})
@@ -92,10 +93,9 @@ endmacro()
 # before adding its own steps. Under QUORVANE_REQUIRE_TESTS a platform that
 # is switched on but cannot be built stops the configuration.
 #
-# Adding a platform: its folders under src/ (console/<name>, driver/<name>,
-# cmdline/<name> if its command line needs code of its own), its list in
-# src/sources.cmake, its entry cmake/platforms/<name>.cmake, and its tests in
-# tests/<name>. No other file changes.
+# Adding a platform: its folder src/platforms/<name> (its console, start,
+# command line and entry platform.cmake), its list in src/sources.cmake, and
+# its tests in tests/<name>. No other file changes.
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "HOSTED;ON_REQUEST"
         "TITLE;PROBE;FOLDER;PROGRAM;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "check.h"
-#include "cmdline/parameters.h"
-#include "cmdline/tail.h"
+#include "core/parameters.h"
+#include "core/tail.h"
 
 using namespace quorvane;
 

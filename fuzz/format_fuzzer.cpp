@@ -7,8 +7,8 @@
 #include <string>
 
 #include "check.h"
-#include "common/number_text.h"
-#include "convert/convert.h"
+#include "core/convert.h"
+#include "core/number_text.h"
 #include "reference.h"
 
 using namespace quorvane;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "check.h"
-#include "console/host/stream_input.h"
+#include "host/stream_input.h"
 #include "support/chunked_input.h"
 
 namespace quorvane::fuzz {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "core/console.h"
 
 namespace quorvane::fuzz {
 

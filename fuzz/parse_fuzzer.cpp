@@ -7,7 +7,7 @@
 #include <string>
 
 #include "check.h"
-#include "convert/convert.h"
+#include "core/convert.h"
 #include "reference.h"
 
 using namespace quorvane;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "check.h"
-#include "cmdline/posix/argv_tail.h"
-#include "driver/driver.h"
+#include "core/driver.h"
 #include "fuzz_console.h"
+#include "host/argv_tail.h"
 #include "program_texts.h"
 #include "reference.h"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build and the tests need and
 # this machine lacks: what the host's build and tests need, listed here, and
-# what each platform's entry (cmake/platforms) says its own need. Does
+# what each platform's entry (src/platforms/*/platform.cmake) says its own need. Does
 # nothing when all of it is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """The terminal checks of the POSIX program (tests/terminal), every one of
 them, against the Node.js package's installed bin/quorvane: the same keys
-must leave the same screens and the same statuses. The departures are
-Node's own: it sets every signal back to its default as it starts, so a run
-started with SIGHUP ignored (nohup) cannot keep it so, and a terminal that
-goes away ends it by SIGHUP as it ends any other run; and it never waits in
-a write between two reads, which one check stops the program in.
+must leave the same screens and the same statuses, but for one check that
+has no such moment to stop the package in (JobControlWithoutAShell below).
+And the package run by npx from its tarball, whose npm must stop and end
+with it.
 
-usage: run_terminal.py INSTALLED_PROGRAM
+usage: run_terminal.py INSTALLED_PROGRAM TARBALL
 """
 
 import os
+import shlex
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -19,14 +20,51 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 import test_terminal as native  # noqa: E402
 
-# Every case of the native checks runs here, Endings as below.
+# Every case of the native checks runs here.
 globals().update({name: case for name, case in vars(native).items()
                   if isinstance(case, type) and issubclass(case, unittest.TestCase)
                   and case.__module__ == native.__name__})
 
+TARBALL = None  # set from the command line
 
-class Endings(native.Endings):
-    hang_up_can_be_ignored = False
+
+class UnderNpx(unittest.TestCase):
+    interactive_shell = native.Suspending.interactive_shell
+
+    def start_under_npx(self):
+        """npx at bash's prompt, its cache in a folder of this run's own,
+        with the program at its prompt and 12 typed."""
+        folder = tempfile.TemporaryDirectory(prefix="quorvane-npx-")
+        self.addCleanup(folder.cleanup)
+        shell = self.interactive_shell(cwd=folder.name)
+        shell.send(shlex.join(["npx", "--yes", "--offline", "--cache", os.path.join(folder.name, "cache"),
+                               "--package", TARBALL, "--", "quorvane", "/h"]).encode() + b"\r")
+        shell.read_until(native.PROMPT)
+        shell.send(b"12")
+        shell.read_until(b"12")
+        return shell
+
+    def test_ctrl_z_stops_npx_and_fg_goes_on(self):
+        shell = self.start_under_npx()
+        shell.send(b"\x1a")
+        self.assertTrue(shell.read_until(native.READY).startswith(b"^Z\r\n[1]+  Stopped"))
+        shell.send(b"fg\r")
+        shell.read_until(b"fg\r\n")
+        shell.read_until(b"\r\n")  # the job's command line, from the shell
+        self.assertTrue(shell.read_until(b"12").endswith(native.on_terminal(native.PROMPT + b"12")))
+        shell.send(b"3\r")
+        shell.read_until(native.QUESTION)
+        shell.send(b"N")
+        shell.read_until(native.READY)
+        shell.send(b"echo status $?\r")
+        self.assertIn(b"status 0\r\n", shell.read_until(native.READY))
+
+    def test_ctrl_c_ends_npx_too(self):
+        shell = self.start_under_npx()
+        shell.send(b"\x03")
+        shell.read_until(native.READY)
+        shell.send(b"echo status $?\r")
+        self.assertIn(b"status 130\r\n", shell.read_until(native.READY))
 
 
 class JobControlWithoutAShell(native.JobControlWithoutAShell):
@@ -37,4 +75,5 @@ class JobControlWithoutAShell(native.JobControlWithoutAShell):
 
 if __name__ == "__main__":
     native.PROGRAM = os.path.abspath(sys.argv[1])
-    sys.exit(harness.run_unittests(1))
+    TARBALL = os.path.abspath(sys.argv[2])
+    sys.exit(harness.run_unittests(2))

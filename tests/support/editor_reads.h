@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/host/terminal_input.h"
+#include "host/terminal_input.h"
 
 namespace quorvane::test {
 

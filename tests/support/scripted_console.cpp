@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cmdline/posix/argv_tail.h"
-#include "console/console.h"
-#include "console/host/stream_input.h"
-#include "driver/driver.h"
+#include "core/console.h"
+#include "core/driver.h"
+#include "host/argv_tail.h"
+#include "host/stream_input.h"
 #include "support/chunked_input.h"
 
 namespace quorvane::test {

@@ -9,6 +9,7 @@ import itertools
 import os
 import re
 import select
+import shlex
 import signal
 import struct
 import subprocess
@@ -38,11 +39,14 @@ class Terminal:
     """A pseudo-terminal with a command running on it, as in a terminal
     window: the command leads its own session and is the foreground."""
 
-    def __init__(self, argv, cwd=None, ignoring=(), stdout=None):
+    def __init__(self, argv, cwd=None, ignoring=(), stdout=None, settings=()):
         """ignoring: signals the command starts with ignored, as nohup
         starts it with SIGHUP ignored; stdout: where its standard output
-        goes instead of the terminal, as in quorvane | head."""
+        goes instead of the terminal, as in quorvane | head; settings: the
+        user's own, as stty's arguments."""
         self.master, self.slave = os.openpty()
+        if settings:
+            subprocess.run(["stty", *settings], stdin=self.slave, check=True)
         self.user_settings = self.stty()
         self.ignoring = ignoring
         self.process = subprocess.Popen(
@@ -159,13 +163,18 @@ class Terminal:
 
 
 class TerminalTest(unittest.TestCase):
-    def start(self, *arguments, ignoring=()):
-        self.terminal = Terminal([PROGRAM, *arguments], ignoring=ignoring)
+    def start(self, *arguments, ignoring=(), settings=(), wrapper=None):
+        """wrapper: a shell command line around the program's, as sh -c
+        runs it, with {program} where the program goes."""
+        argv = [PROGRAM, *arguments]
+        if wrapper:
+            argv = ["sh", "-c", wrapper.format(program=shlex.join(argv))]
+        self.terminal = Terminal(argv, ignoring=ignoring, settings=settings)
         self.addCleanup(self.terminal.close)
         return self.terminal
 
-    def reach_prompt(self, *arguments, ignoring=()):
-        terminal = self.start(*arguments, ignoring=ignoring)
+    def reach_prompt(self, *arguments, **how):
+        terminal = self.start(*arguments, **how)
         terminal.read_until(PROMPT)
         return terminal
 
@@ -213,6 +222,47 @@ class Typing(TerminalTest):
         terminal.send(b"\x11\r")
         self.assertEqual(terminal.read_until(QUESTION), on_terminal(b"12\r" + results(hexadecimal=b"C")))
 
+    def test_the_terminal_s_own_keys_are_the_ones_stty_set(self):
+        """The signal and flow-control keys are the terminal's: moved or
+        switched off with stty, the usual ones are plain keys, ignored at
+        the prompt."""
+        ending = [
+            # settings, typed first, the key, what it shows, the signal
+            (["intr", "^X"], b"1\x032", b"\x18", b"^C\r\n", signal.SIGINT),
+            (["quit", "^T"], b"1\x1c2", b"\x14", b"^\\\r\n", signal.SIGQUIT),
+        ]
+        for settings, typed, key, shown, signal_number in ending:
+            with self.subTest(settings=settings):
+                terminal = self.reach_prompt("/h", settings=settings)
+                terminal.send(typed)
+                terminal.read_until(b"12")
+                terminal.send(key)
+                self.assertEqual(terminal.wait(), -signal_number)
+                self.assert_settings_restored()
+                self.assertEqual(terminal.rest(), on_terminal(shown))
+                terminal.close()
+        going_on = [
+            # settings, typed first, then the rest of the line 12
+            (["-isig"], b"1\x03\x1c\x1a2", b"\r"),
+            (["-ixon"], b"1\x132", b"\r"),
+            # A stop key of the user's own stops the run; started alone in its
+            # session, it has no shell to stop for and goes on at once.
+            (["susp", "^Y"], b"1\x1a2", b"\x19\r"),
+        ]
+        for settings, typed, rest in going_on:
+            with self.subTest(settings=settings):
+                terminal = self.reach_prompt("/h", settings=settings)
+                terminal.send(typed)
+                terminal.read_until(b"12")
+                terminal.send(rest)
+                shown = terminal.read_until(QUESTION)
+                self.assertTrue(shown.endswith(on_terminal(b"\r" + results(hexadecimal=b"C"))), shown)
+                self.assertEqual(b"^Z" in shown, "susp" in settings)
+                terminal.send(b"n")
+                self.assertEqual(terminal.wait(), 0)
+                self.assert_settings_restored()
+                terminal.close()
+
     def test_line_editing(self):
         cases = [
             # keys, what the terminal shows, the number converted
@@ -235,11 +285,6 @@ class Typing(TerminalTest):
 
 class Endings(TerminalTest):
     """Every way out, or out of the foreground, gives the settings back."""
-
-    # Whether a run started with SIGHUP ignored, as under nohup, keeps it
-    # ignored. Node.js sets every signal back to its default as it starts, so
-    # its package ends by SIGHUP there too (tests/node).
-    hang_up_can_be_ignored = True
 
     def test_settings_differ_while_reading(self):
         # The prompt goes out just before the terminal is switched.
@@ -272,6 +317,22 @@ class Endings(TerminalTest):
                 else:
                     terminal.send(b"12")
                     terminal.read_until(b"12")
+                terminal.send(key)
+                self.assertEqual(terminal.wait(), -signal_number)
+                self.assert_settings_restored()
+                self.assertEqual(terminal.rest(), on_terminal(shown))
+                terminal.close()
+
+    def test_ctrl_c_and_ctrl_backslash_end_a_wrapper_too(self):
+        """The keys' signals reach the whole job, as the terminal sends them:
+        the shell script the program runs in ends by the same signal, and
+        goes no further."""
+        keys = [(b"\x03", signal.SIGINT, b"^C\r\n"), (b"\x1c", signal.SIGQUIT, b"^\\\r\n")]
+        for key, signal_number, shown in keys:
+            with self.subTest(signal=signal_number.name):
+                terminal = self.reach_prompt("/h", wrapper="{program}; echo went on")
+                terminal.send(b"12")
+                terminal.read_until(b"12")
                 terminal.send(key)
                 self.assertEqual(terminal.wait(), -signal_number)
                 self.assert_settings_restored()
@@ -324,8 +385,7 @@ class Endings(TerminalTest):
                     terminal.send(b"12")
                     terminal.read_until(b"12")
                 terminal.hang_up()
-                kept = ignoring and self.hang_up_can_be_ignored
-                expected = (1 if at_question else 0) if kept else -signal.SIGHUP
+                expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
                 self.assertEqual(terminal.wait(), expected)
                 terminal.close()
 
@@ -502,6 +562,27 @@ class Suspending(unittest.TestCase):
                 settings[name] = f.read()
         for name in ("settings.suspended", "settings.after"):
             self.assertEqual(settings[name], settings["settings.before"], name)
+
+    def test_under_sh_c_ctrl_z_gives_the_shell_back_and_fg_goes_on(self):
+        """Ctrl-Z stops the whole job, the shell script the program runs in
+        too, so the shell takes the terminal back; fg brings both back, the
+        line as typed, and the script goes on once the program has ended."""
+        shell = self.interactive_shell()
+        script = shlex.join([PROGRAM, "/h"]) + '; echo "went on: $?"'
+        shell.send(b"sh -c " + shlex.quote(script).encode() + b"\r")
+        shell.read_until(PROMPT)
+        shell.send(b"12")
+        shell.read_until(b"12")
+        shell.send(b"\x1a")
+        self.assertTrue(shell.read_until(READY).startswith(b"^Z\r\n[1]+  Stopped"))
+        shell.send(b"fg\r")
+        shell.read_until(b"fg\r\n")
+        shell.read_until(b"\r\n")  # the job's command line, from the shell
+        self.assertEqual(shell.read_until(b"12"), on_terminal(PROMPT + b"12"))
+        shell.send(b"3\r")
+        self.assertIn(on_terminal(results(hexadecimal=b"7B")), shell.read_until(QUESTION))
+        shell.send(b"N")
+        self.assertTrue(shell.read_until(READY).startswith(b"N" + on_terminal(b"went on: 0\n")))
 
     def test_kill_ends_a_stopped_run(self):
         """A signal that ends the program, sent while it is stopped, ends it

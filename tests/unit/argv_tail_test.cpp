@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/host/tail_builder.h"
-#include "cmdline/posix/argv_tail.h"
+#include "host/argv_tail.h"
+#include "host/tail_builder.h"
 
 namespace quorvane {
 namespace {

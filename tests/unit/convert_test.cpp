@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/number_text.h"
-#include "convert/convert.h"
+#include "core/convert.h"
+#include "core/number_text.h"
 
 namespace quorvane {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host/host_console.h"
+#include "host/host_console.h"
 #include "support/chunked_input.h"
 #include "support/editor_reads.h"
 #include "support/scripted_console.h"

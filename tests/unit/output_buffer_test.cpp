@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host/output_buffer.h"
+#include "host/output_buffer.h"
 
 namespace quorvane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cmdline/parameters.h"
+#include "core/parameters.h"
 
 namespace quorvane {
 namespace {

@@ -1,4 +1,4 @@
-// The POSIX terminal's reads (console/posix/terminal.cpp) as the program
+// The POSIX terminal's reads (platforms/posix/terminal.cpp) as the program
 // makes them, on standard input and standard output of the test's own: keys
 // typed at given moments, and a clock that moves only while the terminal
 // waits, so that the pauses between keys are tried without waiting on it.
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/output.h"
-#include "console/posix/standard_input.h"
-#include "console/posix/terminal.h"
+#include "platforms/posix/output.h"
+#include "platforms/posix/standard_input.h"
+#include "platforms/posix/terminal.h"
 #include "support/editor_reads.h"
 
 namespace quorvane {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/tail.h"
+#include "core/tail.h"
 
 namespace quorvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/text.h"
+#include "core/text.h"
 
 namespace quorvane {
 namespace {

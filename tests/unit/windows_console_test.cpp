@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cmdline/windows/command_line.h"
-#include "console/windows/console_keys.h"
+#include "platforms/windows/command_line.h"
+#include "platforms/windows/console_keys.h"
 #include "support/editor_reads.h"
 
 namespace quorvane::test {

@@ -5,7 +5,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "cmdline/windows/command_line.h"
+#include "platforms/windows/command_line.h"
 
 namespace {
 

@@ -1,8 +1,0 @@
-# The page's script: the WebAssembly host's part that the Node.js package
-# shares (SHARED, src/driver/wasm/asyncify.js) in front of the page's own
-# (SOURCE), as one file, so that it costs the page no request of its own and
-# needs none of the module loading that a page opened from a file is refused.
-# Expects SHARED, SOURCE and DESTINATION.
-file(READ ${SHARED} shared)
-file(READ ${SOURCE} page)
-file(WRITE ${DESTINATION} "${shared}${page}")

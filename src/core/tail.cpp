@@ -1,0 +1,114 @@
+#include "core/tail.h"
+
+namespace quorvane {
+
+namespace {
+
+bool isSwitchCharacter(uint8_t c)
+{
+    return c == '/' || c == '-';
+}
+
+// Appends to TokenArea and refuses, rather than overruns, when it is full.
+class TokenWriter {
+public:
+    explicit TokenWriter(CommandTokens& tokens) : tokens_(tokens), next_(tokens.TokenArea) {}
+
+    // Inlined at every use, so that the writer itself can vanish into
+    // registers and the tokens' fixed address into the instructions: called,
+    // it made QUORVANE.COM over a hundred bytes larger.
+    [[gnu::always_inline]] bool put(uint8_t c)
+    {
+        if (next_ == tokens_.TokenArea + tokenAreaSize)
+            return false;
+        *next_++ = c;
+        return true;
+    }
+
+    bool endToken()
+    {
+        countToken();
+        return put('\0');
+    }
+
+    void countToken() { ++tokens_.tokenCount; }
+
+    bool atStart() const { return next_ == tokens_.TokenArea; }
+    bool inToken() const { return !atStart() && next_[-1] != '\0'; }
+
+private:
+    CommandTokens& tokens_;
+    uint8_t* next_;
+};
+
+// Advances over blanks while remaining is above 0, counting each one off.
+void skipBlanks(const uint8_t*& position, uint8_t& remaining)
+{
+    while (remaining > 0 && isBlank(*position)) {
+        ++position;
+        --remaining;
+    }
+}
+
+}  // namespace
+
+bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens)
+{
+    tokens.tokenCount = 0;
+    tokens.scanBudget = tokenAreaSize;
+    uint8_t remaining = tail[0];
+    if (remaining > commandTailTextLimit)
+        return false;
+    const uint8_t* p = tail + 1;
+    TokenWriter writer(tokens);
+
+    skipBlanks(p, remaining);
+    if (remaining == 0)
+        return *p == carriageReturn;
+
+    while (remaining > 0) {
+        uint8_t c = *p;
+        if (c == carriageReturn)
+            return true;  // a CR inside the text ends it; a token in progress is dropped
+        if (c == '\0')
+            return false;
+        if (isBlank(c)) {
+            skipBlanks(p, remaining);
+            if (!writer.endToken())
+                return false;
+            continue;
+        }
+        if (isSwitchCharacter(c) && writer.inToken() && !writer.endToken())
+            return false;
+        if (!writer.put(c))
+            return false;
+        ++p;
+        --remaining;
+    }
+
+    if (writer.inToken())
+        writer.countToken();
+    return *p == carriageReturn && writer.put('\0');
+}
+
+// A NUL found with the budget's very last byte is a failure too.
+bool nextToken(CommandTokens& tokens, const uint8_t*& position)
+{
+    uint8_t& scanBudget = tokens.scanBudget;
+    if (scanBudget == 0)
+        return false;
+    const uint8_t* p = position;
+    bool foundEnd = false;
+    while (scanBudget > 0 && !foundEnd) {
+        foundEnd = (*p++ == '\0');
+        --scanBudget;
+    }
+    if (!foundEnd || scanBudget == 0) {
+        scanBudget = 0;
+        return false;
+    }
+    position = p;
+    return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,88 @@
+# The Node.js package: the core, the piped-input reader and the terminal line
+# editor, compiled by clang for 32-bit WebAssembly as for the web page, with
+# binaryen's Asyncify pass letting a terminal read wait for keys without
+# blocking Node; and its host, platforms/node/quorvane.js, which Node runs as
+# bin/quorvane. `npm pack` makes <build>/node/quorvane-VERSION.tgz of the
+# folder <build>/node/package: bin/quorvane, lib/quorvane.wasm, the part of
+# the host it shares with the page (lib/asyncify.js, which bin/quorvane
+# requires), the manual page (npm's `man` field links it on a global
+# install), the README and the licence. QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of
+# the build.
+unset(QUORVANE_NODE_PACKAGE)
+find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
+find_program(QUORVANE_NPM NAMES npm DOC "Packs the Node.js package")
+
+set(nodeSources ${PROJECT_SOURCE_DIR}/src/platforms/node)
+set(nodeFolder ${CMAKE_BINARY_DIR}/node)
+set(nodePackage ${nodeFolder}/package)
+set(nodeTarball ${nodeFolder}/quorvane-${PROJECT_VERSION}.tgz)
+
+quorvane_add_platform(node
+    TITLE "Node.js package"
+    # clang, with lld's wasm-ld.
+    COMPILER clang++ clang++-14 clang++-15 clang++-16
+    REQUIRES QUORVANE_WASM_OPT QUORVANE_NPM
+    # Block copies as WebAssembly's own instruction (bulk memory, which every
+    # Node since 12.5 runs), since there is no C library to call for them.
+    # The features stay marked in the linked program for the optimiser that
+    # clang runs after the link; the step below strips them.
+    FLAGS --target=wasm32 -mbulk-memory -Oz -flto -ffunction-sections -fdata-sections
+    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections
+    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
+    SOURCES ${QUORVANE_NODE_SOURCES}
+    PROGRAM quorvane-linked.wasm
+    ARTIFACTS ${nodeTarball}
+    SIZE ${nodeTarball}
+    TESTS tests/node
+    # Built with clang's wasm-ld and binaryen's wasm-opt, packed by npm, run
+    # by node; its terminal tests use bash's job control.
+    NEEDS clang++ clang  wasm-ld lld  wasm-opt binaryen  node nodejs  npm npm)
+if(NOT QUORVANE_NODE_LINKED)
+    return()
+endif()
+
+# Only the terminal read can set the stack aside; everything on the way to
+# it is made resumable, nothing else.
+file(MAKE_DIRECTORY ${nodePackage}/bin ${nodePackage}/lib ${nodePackage}/man)
+add_custom_command(
+    OUTPUT ${nodePackage}/lib/quorvane.wasm
+    COMMAND ${QUORVANE_WASM_OPT} ${QUORVANE_NODE_LINKED} --asyncify
+            --pass-arg=asyncify-imports@node.readTerminalByte -Oz
+            --strip-debug --strip-producers --strip-target-features -o ${nodePackage}/lib/quorvane.wasm
+    DEPENDS ${QUORVANE_NODE_LINKED}
+    COMMENT "Making the Node.js program's terminal reads resumable"
+    VERBATIM)
+configure_file(${nodeSources}/package.json.in ${nodePackage}/package.json @ONLY)
+
+set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json)
+foreach(copy
+        "${nodeSources}/quorvane.js|bin/quorvane"
+        "${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js|lib/asyncify.js"
+        "${PROJECT_SOURCE_DIR}/docs/quorvane.1|man/quorvane.1"
+        "${PROJECT_SOURCE_DIR}/README.md|README.md"
+        "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE")
+    string(REPLACE "|" ";" copy "${copy}")
+    list(GET copy 0 source)
+    list(GET copy 1 file)
+    add_custom_command(
+        OUTPUT ${nodePackage}/${file}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${nodePackage}/${file}
+        DEPENDS ${source}
+        VERBATIM)
+    list(APPEND packageFiles ${nodePackage}/${file})
+endforeach()
+
+# npm gives every file in the tarball the same time and mode, so the same
+# files make the same bytes. Its cache and logs stay in the build folder.
+add_custom_command(
+    OUTPUT ${nodeTarball}
+    COMMAND ${QUORVANE_NPM} pack --pack-destination ${nodeFolder} --ignore-scripts
+            --offline --cache ${nodeFolder}/npm-cache --loglevel warn
+    WORKING_DIRECTORY ${nodePackage}
+    DEPENDS ${packageFiles}
+    COMMENT "Packing the Node.js package"
+    VERBATIM)
+set(QUORVANE_NODE_PACKAGE ${nodeTarball})
+
+# Part of the release (cmake/release.cmake).
+quorvane_release_add(${nodeTarball} TARGET quorvane_node)

@@ -1,0 +1,25 @@
+#ifndef QUORVANE_CONSOLE_POSIX_OUTPUT_H
+#define QUORVANE_CONSOLE_POSIX_OUTPUT_H
+
+#include <stddef.h>
+
+#include "host/output_buffer.h"
+
+namespace quorvane {
+
+// Standard output, gathered: bytes go out at the next flush, or earlier when
+// the buffer fills.
+extern OutputBuffer standardOutput;
+
+inline void gatherOutput(const char* bytes, size_t count)
+{
+    standardOutput.append(bytes, count);
+}
+
+// Writes out everything gathered so far. Safe in a signal handler that ends
+// the process.
+void flushOutput();
+
+}  // namespace quorvane
+
+#endif

@@ -1,0 +1,305 @@
+#include "platforms/posix/terminal.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platforms/posix/output.h"
+#include "platforms/posix/standard_input.h"
+
+namespace quorvane {
+
+namespace {
+
+struct termios userSettings;
+volatile sig_atomic_t reading = 0;
+volatile sig_atomic_t continuedDuringRead = 0;
+volatile sig_atomic_t terminalGone = 0;
+
+// SIGCONT is blocked during a read except while it waits for a byte, so
+// that a continue is never missed between looking for one and waiting.
+sigset_t maskOutsideRead;
+sigset_t maskWhileWaiting;
+
+// SIGPIPE among them: with the output piped to a program that has ended
+// (quorvane | head), the echo of the next key meets it.
+const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+
+// A change that had to wait (a background process, stopped by SIGTTOU until
+// it is brought to the foreground) can be interrupted by a handler. Any other
+// failure means the terminal is no longer there to be set.
+bool setSettings(const struct termios& settings)
+{
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+bool applyReadingMode()
+{
+    struct termios raw = userSettings;
+    raw.c_lflag &= ~(ICANON | ECHO | ECHONL | IEXTEN);
+    raw.c_iflag &= ~(ICRNL | INLCR | IGNCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    return setSettings(raw);
+}
+
+bool restoreUserSettings()
+{
+    return setSettings(userSettings);
+}
+
+// Whether the process group is the terminal's foreground. In the background
+// (stopped and continued there, or started there) the terminal has the
+// user's settings, given back at the stop, or never had ours; setting it from
+// there would stop the process again, by SIGTTOU, so that a continue that
+// comes with an ending signal (kill %1 on a stopped run) could not end it.
+bool inForeground()
+{
+    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+bool setHandler(int signalNumber, void (*handler)(int))
+{
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = handler;
+    return sigaction(signalNumber, &action, nullptr) == 0;
+}
+
+void reraise(int signalNumber)
+{
+    setHandler(signalNumber, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signalNumber);
+}
+
+// The terminal, in the user's settings, would show the key that sent the
+// signal; in ours it echoes nothing, so show it after what the program had
+// written, and leave the cursor on a fresh line for the shell, as DOS does on
+// a break.
+// A stop leaves the line break to the shell, which starts its report of the
+// stopped job on a line of its own.
+void showSignalKey(int signalNumber)
+{
+    char shown[] = {'^', 'C', '\r', '\n'};
+    size_t length = sizeof shown;
+    if (signalNumber == SIGQUIT)
+        shown[1] = '\\';
+    else if (signalNumber == SIGTSTP) {
+        shown[1] = 'Z';
+        length = 2;
+    } else if (signalNumber != SIGINT)
+        return;
+    ssize_t ignored = write(STDOUT_FILENO, shown, length);
+    (void)ignored;
+}
+
+void onEndingSignal(int signalNumber)
+{
+    flushOutput();
+    if (reading && inForeground()) {
+        restoreUserSettings();
+        showSignalKey(signalNumber);
+    }
+    reraise(signalNumber);
+}
+
+// The read goes on once the process is continued, and takes the terminal
+// back itself (takeBackTerminalForRead). In an orphaned process group the
+// stop is discarded and no SIGCONT comes, so the stop alone tells the read,
+// which then shows its line again after the key as it does after a continue.
+void onStop(int)
+{
+    int savedErrno = errno;
+    if (reading && inForeground()) {
+        restoreUserSettings();
+        showSignalKey(SIGTSTP);
+    }
+    reraise(SIGTSTP);
+    setHandler(SIGTSTP, onStop);
+    if (reading)
+        continuedDuringRead = 1;
+    errno = savedErrno;
+}
+
+// Back after a stop: the read goes on where it was, and shows its line again,
+// since the shell has written over the screen. The settings to give back stay
+// those from before the read, since a continue can also come while our own
+// mode is still in force.
+void onContinue(int)
+{
+    if (reading)
+        continuedDuringRead = 1;
+}
+
+// A signal the process was started with ignored (SIGHUP under nohup, say)
+// stays ignored: the caller asked for that, and no handler is needed to give
+// the terminal back from a signal that never ends the process. Ignoring
+// SIGCONT cannot keep a process from going on, so its handler goes in
+// regardless.
+bool installHandler(int signalNumber, void (*handler)(int))
+{
+    struct sigaction current;
+    if (sigaction(signalNumber, nullptr, &current) != 0)
+        return false;
+    if (current.sa_handler == SIG_IGN && signalNumber != SIGCONT)
+        return true;
+    return setHandler(signalNumber, handler);
+}
+
+bool installHandlers()
+{
+    for (int signalNumber : endingSignals)
+        if (!installHandler(signalNumber, onEndingSignal))
+            return false;
+    return installHandler(SIGTSTP, onStop) && installHandler(SIGCONT, onContinue);
+}
+
+void blockContinue()
+{
+    sigset_t continueSignal;
+    sigemptyset(&continueSignal);
+    sigaddset(&continueSignal, SIGCONT);
+    sigprocmask(SIG_BLOCK, &continueSignal, &maskOutsideRead);
+    maskWhileWaiting = maskOutsideRead;
+    sigdelset(&maskWhileWaiting, SIGCONT);
+}
+
+void unblockContinue()
+{
+    sigprocmask(SIG_SETMASK, &maskOutsideRead, nullptr);
+}
+
+// After a stop, before the read goes on. Continued in the background (bg),
+// the process is stopped here by SIGTTOU until it is in the foreground, as a
+// background read would be; the continue that then comes is taken while
+// waiting here, and not left to show the line a second time.
+void takeBackTerminalForRead()
+{
+    sigset_t duringRead;
+    sigprocmask(SIG_SETMASK, &maskWhileWaiting, &duringRead);
+    if (!applyReadingMode())
+        terminalGone = 1;
+    sigprocmask(SIG_SETMASK, &duringRead, nullptr);
+}
+
+enum class Wait { Ready, TimedOut, Continued };
+
+// Waits for a byte on standard input, as long as it takes when the timeout
+// is negative. Such an endless wait reports Continued once the process has
+// been stopped and continued during the read, since the screen may then show
+// other things than the read left there; a timed wait ends as TimedOut
+// instead and leaves the news for the next one.
+Wait waitForByte(int timeoutMilliseconds)
+{
+    bool endless = timeoutMilliseconds < 0;
+    struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+    for (;;) {
+        if (endless && continuedDuringRead) {
+            takeBackTerminalForRead();
+            continuedDuringRead = 0;
+            return Wait::Continued;
+        }
+        int ready = standardInput::waitForByte(endless ? nullptr : &timeout, maskWhileWaiting);
+        if (ready > 0)
+            return Wait::Ready;
+        if (ready == 0)
+            return Wait::TimedOut;
+        // Any fault but an interruption: the read that follows meets it too
+        // and reports the end of input.
+        if (errno != EINTR)
+            return Wait::Ready;
+        if (!endless && continuedDuringRead)
+            return Wait::TimedOut;
+    }
+}
+
+// The terminal's keys, byte by byte, and their echo, which goes out at once.
+class TerminalPort final : public KeyPort {
+public:
+    void echo(const char* bytes, size_t count) override
+    {
+        gatherOutput(bytes, count);
+        flushOutput();
+    }
+
+protected:
+    KeyRead readByte(int timeoutMilliseconds) override
+    {
+        flushOutput();
+        switch (waitForByte(timeoutMilliseconds)) {
+        case Wait::TimedOut:
+            return KeyRead::none(KeyResult::NothingYet);
+        case Wait::Continued:
+            return KeyRead::none(KeyResult::Continued);
+        case Wait::Ready:
+            break;
+        }
+        uint8_t byte;
+        if (standardInput::read(&byte, 1) != 1)
+            return KeyRead::none(KeyResult::EndOfInput);
+        return KeyRead::of(byte);
+    }
+};
+
+TerminalPort terminalPort;
+
+}  // namespace
+
+// Without every handler in place, a signal could end the process with the
+// terminal in our mode; reading it in the user's own settings is safe.
+bool terminalSession::takeStandardInput()
+{
+    return isatty(STDIN_FILENO) == 1 && installHandlers();
+}
+
+// The settings are read afresh for every read, so that what the user set
+// while the program was stopped is what is given back. What was written goes
+// out first: a program started in the background is stopped when it switches
+// the terminal, and the read shows its prompt again once it is continued, so
+// a prompt still held back would then be shown twice.
+bool terminalSession::beginRead()
+{
+    if (terminalGone)
+        return false;
+    flushOutput();
+    blockContinue();
+    if (tcgetattr(STDIN_FILENO, &userSettings) != 0) {
+        terminalGone = 1;
+        unblockContinue();
+        return false;
+    }
+    continuedDuringRead = 0;
+    reading = 1;
+    if (!applyReadingMode()) {
+        endRead();
+        terminalGone = 1;
+        return false;
+    }
+    return true;
+}
+
+// Settings first: a signal arriving in between then restores them once more,
+// which is harmless, rather than not at all.
+void terminalSession::endRead()
+{
+    if (!restoreUserSettings())
+        terminalGone = 1;
+    reading = 0;
+    unblockContinue();
+}
+
+KeyPort& terminalSession::keys()
+{
+    return terminalPort;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,234 @@
+// The console on Windows: the texts go to the standard output handle with
+// WriteFile, gathered and written out before every wait for input and at the
+// end, and standard input is either a console, read key event by key event
+// and edited by the same line editor as a POSIX terminal, or a byte stream
+// (a pipe, a file, NUL), read by the same reader as a POSIX pipe.
+#include "core/console.h"
+#include "core/text.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include "host/host_console.h"
+#include "host/output_buffer.h"
+#include "platforms/windows/console_keys.h"
+
+namespace quorvane {
+
+namespace {
+
+HANDLE standardInput()
+{
+    return GetStdHandle(STD_INPUT_HANDLE);
+}
+
+HANDLE standardOutput()
+{
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+// Once the reader of a pipe has gone, nothing more can be shown: the next
+// read ends the input, so the run ends there with its status so far, as
+// SIGPIPE ends it on POSIX. Other write errors are ignored.
+bool outputReaderGone = false;
+
+long writeStandardOutput(void*, const char* bytes, size_t count)
+{
+    DWORD written;
+    if (WriteFile(standardOutput(), bytes, static_cast<DWORD>(count), &written, nullptr))
+        return static_cast<long>(written);
+    // Windows says "the pipe is being closed"; wine, that no process is on
+    // the other end.
+    DWORD error = GetLastError();
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
+        outputReaderGone = true;
+    return -1;
+}
+
+char gathered[OutputBuffer::capacity];
+constinit OutputBuffer output(writeStandardOutput, nullptr, gathered);
+
+void flushOutput()
+{
+    output.flush();
+}
+
+// Whoever drives the program sees everything it wrote before it waits; with
+// nobody left to see it, there is nothing to wait for.
+long readStandardInput(void*, uint8_t* buffer, size_t size)
+{
+    flushOutput();
+    if (outputReaderGone)
+        return -1;
+    DWORD count;
+    if (!ReadFile(standardInput(), buffer, static_cast<DWORD>(size), &count, nullptr))
+        return -1;
+    return static_cast<long>(count);
+}
+
+// While a read waits for keys the console gives every key event as it comes,
+// without its own echo or line editing; Ctrl-C and Ctrl-Break stay signals.
+// Everything else is the user's console as it was found.
+namespace consoleSession {
+
+HANDLE input = nullptr;
+DWORD userMode = 0;
+volatile LONG reading = 0;
+bool handlerInstalled = false;
+
+// Runs on a thread of its own, which Windows starts for the event. Like DOS
+// on a break, show the key and leave the cursor on a fresh line; end as
+// Windows ends a program on Ctrl-C.
+BOOL WINAPI onBreak(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    output.flush();
+    if (reading) {
+        SetConsoleMode(input, userMode);
+        writeStandardOutput(nullptr, "^C\r\n", 4);
+    }
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+void beginRead(HANDLE consoleInput)
+{
+    if (!handlerInstalled) {
+        SetConsoleCtrlHandler(onBreak, TRUE);
+        handlerInstalled = true;
+    }
+    GetConsoleMode(consoleInput, &userMode);
+    input = consoleInput;
+    reading = 1;
+    DWORD mode = (userMode | ENABLE_PROCESSED_INPUT) &
+                 ~(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
+    SetConsoleMode(consoleInput, mode);
+}
+
+// The mode first: a break in between then sets it back once more, which is
+// harmless, rather than not at all.
+void endRead()
+{
+    SetConsoleMode(input, userMode);
+    reading = 0;
+}
+
+}  // namespace consoleSession
+
+// Key events become the bytes a POSIX terminal would send.
+class ConsolePort final : public KeyPort {
+public:
+    void echo(const char* bytes, size_t count) override
+    {
+        if (isAscii(bytes, count)) {
+            output.append(bytes, count);
+            output.flush();
+            return;
+        }
+        // A character beyond ASCII comes to the editor in UTF-8; the console
+        // shows it in its own code page.
+        wchar_t wide[4];
+        int wideCount = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(count), wide, 4);
+        char shown[16];
+        int shownCount = WideCharToMultiByte(GetConsoleOutputCP(), 0, wide, wideCount, shown,
+                                             sizeof shown, nullptr, nullptr);
+        if (shownCount > 0)
+            output.append(shown, static_cast<size_t>(shownCount));
+        output.flush();
+    }
+
+protected:
+    KeyRead readByte(int timeoutMilliseconds) override
+    {
+        return keys_.nextByte(timeoutMilliseconds, [this] {
+            flushOutput();
+            return !outputReaderGone && takeNextKeyEvent();
+        });
+    }
+
+private:
+    static bool isAscii(const char* bytes, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            if (static_cast<uint8_t>(bytes[i]) >= 0x80)
+                return false;
+        }
+        return true;
+    }
+
+    // Waits for the next input event; only key events are kept.
+    bool takeNextKeyEvent()
+    {
+        INPUT_RECORD record;
+        DWORD count;
+        if (!ReadConsoleInputW(standardInput(), &record, 1, &count) || count == 0)
+            return false;
+        if (record.EventType == KEY_EVENT) {
+            const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+            keys_.take({event.bKeyDown != FALSE, event.wRepeatCount, event.wVirtualKeyCode,
+                        static_cast<uint16_t>(event.uChar.UnicodeChar)});
+        }
+        return true;
+    }
+
+    ConsoleKeys keys_;
+};
+
+ConsolePort consolePort;
+
+// What the reads that every host shares need of this one: a console is read
+// key event by key event.
+struct WindowsHost {
+    bool inputIsTerminal()
+    {
+        static const bool console = [] {
+            DWORD mode;
+            return GetConsoleMode(standardInput(), &mode) != FALSE;
+        }();
+        return console;
+    }
+
+    StreamInput& stream()
+    {
+        static StreamInput input(readStandardInput, nullptr);
+        return input;
+    }
+
+    KeyPort& keys() { return consolePort; }
+
+    bool beginTerminalRead()
+    {
+        consoleSession::beginRead(standardInput());
+        return true;
+    }
+
+    void endTerminalRead() { consoleSession::endRead(); }
+    bool outputGone() { return outputReaderGone; }
+};
+
+WindowsHost host;
+
+}  // namespace
+
+void writeString(const char* s)
+{
+    output.append(s, stringLength(s));
+}
+
+InputResult readLine(const char* prompt, char* destination, uint8_t limit)
+{
+    return readHostLine(host, prompt, destination, limit);
+}
+
+InputResult readKeyEcho(const char* question, char& key)
+{
+    return readHostKey(host, question, key);
+}
+
+void terminate(uint8_t code)
+{
+    flushOutput();
+    ExitProcess(code);
+}
+
+}  // namespace quorvane
