@@ -62,13 +62,13 @@ bool inForeground()
     return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-bool setHandler(int signalNumber, void (*handler)(int))
+void setHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     action.sa_handler = handler;
-    return sigaction(signalNumber, &action, nullptr) == 0;
+    sigaction(signalNumber, &action, nullptr);
 }
 
 void reraise(int signalNumber)
@@ -144,23 +144,22 @@ void onContinue(int)
 // stays ignored: the caller asked for that, and no handler is needed to give
 // the terminal back from a signal that never ends the process. Ignoring
 // SIGCONT cannot keep a process from going on, so its handler goes in
-// regardless.
-bool installHandler(int signalNumber, void (*handler)(int))
+// regardless. sigaction fails only for a signal it does not know or one that
+// cannot be caught, and none of these is either.
+void installHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction current;
-    if (sigaction(signalNumber, nullptr, &current) != 0)
-        return false;
-    if (current.sa_handler == SIG_IGN && signalNumber != SIGCONT)
-        return true;
-    return setHandler(signalNumber, handler);
+    sigaction(signalNumber, nullptr, &current);
+    if (current.sa_handler != SIG_IGN || signalNumber == SIGCONT)
+        setHandler(signalNumber, handler);
 }
 
-bool installHandlers()
+void installHandlers()
 {
     for (int signalNumber : endingSignals)
-        if (!installHandler(signalNumber, onEndingSignal))
-            return false;
-    return installHandler(SIGTSTP, onStop) && installHandler(SIGCONT, onContinue);
+        installHandler(signalNumber, onEndingSignal);
+    installHandler(SIGTSTP, onStop);
+    installHandler(SIGCONT, onContinue);
 }
 
 void blockContinue()
@@ -170,6 +169,7 @@ void blockContinue()
     sigaddset(&continueSignal, SIGCONT);
     sigprocmask(SIG_BLOCK, &continueSignal, &maskOutsideRead);
     maskWhileWaiting = maskOutsideRead;
+    // Already so, unless the process was started with SIGCONT blocked.
     sigdelset(&maskWhileWaiting, SIGCONT);
 }
 
@@ -254,11 +254,14 @@ TerminalPort terminalPort;
 
 }  // namespace
 
-// Without every handler in place, a signal could end the process with the
-// terminal in our mode; reading it in the user's own settings is safe.
+// The handlers go in before the terminal is ever switched, so that no signal
+// can end the process with the terminal in our mode.
 bool terminalSession::takeStandardInput()
 {
-    return isatty(STDIN_FILENO) == 1 && installHandlers();
+    if (isatty(STDIN_FILENO) != 1)
+        return false;
+    installHandlers();
+    return true;
 }
 
 // The settings are read afresh for every read, so that what the user set

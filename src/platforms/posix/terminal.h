@@ -16,10 +16,9 @@ namespace quorvane {
 // terminal is never switched without its settings being known to give back.
 namespace terminalSession {
 
-// Whether standard input is a terminal that the program may take: one
-// whose settings can be given back however the process ends. When the
-// signal handlers that do so cannot be installed, the terminal is read
-// in the user's own settings, as a stream.
+// Whether standard input is a terminal, which the program then takes: the
+// signal handlers that give its settings back however the process ends are
+// in place from then on.
 bool takeStandardInput();
 
 // Switches to non-canonical mode without echo for one read; false when
