@@ -384,6 +384,10 @@ class Endings(TerminalTest):
                 else:
                     terminal.send(b"12")
                     terminal.read_until(b"12")
+                # Hung up while the program is on its way to its wait, the
+                # terminal may give it the end of input before the system
+                # has sent SIGHUP.
+                harness.wait_for(terminal.stuck, "the program to wait for a key")
                 terminal.hang_up()
                 expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
                 self.assertEqual(terminal.wait(), expected)
@@ -574,7 +578,10 @@ class Suspending(unittest.TestCase):
         shell.send(b"12")
         shell.read_until(b"12")
         shell.send(b"\x1a")
-        self.assertTrue(shell.read_until(READY).startswith(b"^Z\r\n[1]+  Stopped"))
+        # sh stops at once, and the shell, which waits for sh alone, may take
+        # the terminal back before the program has taken the key: the
+        # program then leaves the terminal, and the key unshown, to it.
+        self.assertRegex(shell.read_until(READY), rb"^(\^Z)?\r\n\[1\]\+  Stopped")
         shell.send(b"fg\r")
         shell.read_until(b"fg\r\n")
         shell.read_until(b"\r\n")  # the job's command line, from the shell

@@ -52,20 +52,36 @@ bool restoreUserSettings()
     return setSettings(userSettings);
 }
 
-// Whether the process group is the terminal's foreground. In the background
-// (stopped and continued there, or started there) the terminal has the
-// user's settings, given back at the stop, or never had ours; setting it from
-// there would stop the process again, by SIGTTOU, so that a continue that
-// comes with an ending signal (kill %1 on a stopped run) could not end it.
-bool inForeground()
+// Whether the process group is not in the background of the session that the
+// terminal controls. In the background (stopped and continued there, or
+// started there) the terminal has the user's settings, given back at the
+// stop, or never had ours; setting it from there would stop the process
+// again, by SIGTTOU, so that a continue that comes with an ending signal
+// (kill %1 on a stopped run) could not end it. A terminal whose session's
+// leader is ending or has ended (a shell script that the same Ctrl-\ ended)
+// has no foreground (0) and then controls no session of ours (ENOTTY): it
+// stops nobody and is still ours to give back.
+bool mayTakeTerminal()
 {
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+    pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (foreground == -1)
+        return errno == ENOTTY;
+    return foreground == getpgrp() || foreground == 0;
 }
 
+// No ending signal interrupts a handler: the process ends by the first that
+// came, with the terminal given back and that signal's key shown. The second
+// is often the SIGHUP that the end of the session's leader sends. Nor does
+// SIGTTOU stop a handler that gives the terminal back: a shell that waits
+// for a wrapper alone (sh -c) takes the terminal as soon as the wrapper has
+// stopped, which may be between the handler's look and its change.
 void setHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
+    for (int endingSignal : endingSignals)
+        sigaddset(&action.sa_mask, endingSignal);
+    sigaddset(&action.sa_mask, SIGTTOU);
     action.sa_flags = SA_RESTART;
     action.sa_handler = handler;
     sigaction(signalNumber, &action, nullptr);
@@ -102,14 +118,30 @@ void showSignalKey(int signalNumber)
     (void)ignored;
 }
 
+// The signal the process ends by: a key's (Ctrl-C, Ctrl-\) when one is
+// pending too, since the other then came of it. The key's signal reaches the
+// whole job at once; one that ends the session's leader with it (a shell
+// script the program runs in) brings the SIGHUP that may be taken first.
+int signalToEndBy(int signalNumber)
+{
+    sigset_t pending;
+    sigpending(&pending);
+    const int keySignals[] = {SIGINT, SIGQUIT};
+    for (int keySignal : keySignals)
+        if (sigismember(&pending, keySignal) == 1)
+            return keySignal;
+    return signalNumber;
+}
+
 void onEndingSignal(int signalNumber)
 {
     flushOutput();
-    if (reading && inForeground()) {
+    int ending = signalToEndBy(signalNumber);
+    if (reading && mayTakeTerminal()) {
         restoreUserSettings();
-        showSignalKey(signalNumber);
+        showSignalKey(ending);
     }
-    reraise(signalNumber);
+    reraise(ending);
 }
 
 // The read goes on once the process is continued, and takes the terminal
@@ -119,7 +151,7 @@ void onEndingSignal(int signalNumber)
 void onStop(int)
 {
     int savedErrno = errno;
-    if (reading && inForeground()) {
+    if (reading && mayTakeTerminal()) {
         restoreUserSettings();
         showSignalKey(SIGTSTP);
     }
@@ -209,6 +241,15 @@ Wait waitForByte(int timeoutMilliseconds)
             return Wait::Continued;
         }
         int ready = standardInput::waitForByte(endless ? nullptr : &timeout, maskWhileWaiting);
+        // A stop taken just before the wait began does not interrupt it, and
+        // the wait may then find a byte, or what looks like one to a terminal
+        // whose settings the shell has changed meanwhile: the news of the
+        // stop goes first either way.
+        if (continuedDuringRead) {
+            if (!endless)
+                return Wait::TimedOut;
+            continue;
+        }
         if (ready > 0)
             return Wait::Ready;
         if (ready == 0)
@@ -217,8 +258,6 @@ Wait waitForByte(int timeoutMilliseconds)
         // and reports the end of input.
         if (errno != EINTR)
             return Wait::Ready;
-        if (!endless && continuedDuringRead)
-            return Wait::TimedOut;
     }
 }
 
