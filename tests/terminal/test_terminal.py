@@ -372,9 +372,10 @@ class Endings(TerminalTest):
                 self.terminal.close()
 
     def test_a_terminal_that_goes_away(self):
-        """Closing the terminal ends the program by SIGHUP; started with
-        SIGHUP ignored, as under nohup, it finds the end of its input
-        instead, and ends as after N with the status reached."""
+        """Closing the terminal ends the program by SIGHUP, or, when its read
+        finds the end of input first (the system wakes the read before it
+        sends SIGHUP), as after N with the status reached; started with
+        SIGHUP ignored, as under nohup, always the latter."""
         for ignoring, at_question in itertools.product(((), (signal.SIGHUP,)), (False, True)):
             with self.subTest(ignoring=ignoring, at_question=at_question):
                 terminal = self.reach_prompt(ignoring=ignoring)
@@ -384,13 +385,10 @@ class Endings(TerminalTest):
                 else:
                     terminal.send(b"12")
                     terminal.read_until(b"12")
-                # Hung up while the program is on its way to its wait, the
-                # terminal may give it the end of input before the system
-                # has sent SIGHUP.
-                harness.wait_for(terminal.stuck, "the program to wait for a key")
                 terminal.hang_up()
-                expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
-                self.assertEqual(terminal.wait(), expected)
+                as_after_n = 1 if at_question else 0
+                expected = (as_after_n,) if ignoring else (-signal.SIGHUP, as_after_n)
+                self.assertIn(terminal.wait(), expected)
                 terminal.close()
 
 
