@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Measures the web page: the size of what a browser loads (as stored, and
 gzipped as a static server would send each file), the time from the start of
-loading to the first prompt on the screen, in headless Chromium, and
-Lighthouse's scores for a phone, the page served compressed as a real host
-serves it.
+loading to the first prompt on the screen, in headless Chromium, on this
+machine and on a slow phone (the CPU 4 times slower, 1.6 Mbit/s with 150 ms
+of latency, nothing cached, from a server that does not compress), with the
+time at which the page first says it is starting, and Lighthouse's scores
+for a phone, the page served compressed as a real host serves it.
 
-    bench/web_page.py [BUILD_FOLDER] [--loads N] [--lighthouse-runs N]
+    bench/web_page.py [BUILD_FOLDER] [--loads N] [--slow-loads N] [--lighthouse-runs N]
 
 Needs a build that made the page (BUILD_FOLDER/web, default build/web) and
 what its tests need (tools/install-test-tools.sh, which also installs the
@@ -26,22 +28,25 @@ import threading
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-import test_page  # noqa: E402  (the tests' browser and server)
+import page_session  # noqa: E402  (the tests' server and the program's texts)
+import test_page  # noqa: E402  (the tests' browser)
 
 LIGHTHOUSE = os.path.join(ROOT, "node_modules", ".bin", "lighthouse")
 CATEGORIES = ["performance", "accessibility", "best-practices", "seo"]
 
-# Set before the page's own scripts run: notes when the prompt is first drawn.
+# Set before the page's own scripts run: notes when the page first shows
+# that it is starting, and when the prompt is first shown.
 WATCH_FOR_PROMPT = """
 new MutationObserver((changes, observer) => {
-    const rows = document.querySelector('.xterm-rows');
-    if (rows && rows.textContent.includes('Enter a number:')) {
+    const text = document.body ? document.body.textContent : '';
+    if (window.startingShownAt === undefined && text.includes('starting'))
+        window.startingShownAt = performance.now();
+    if (text.includes(%s)) {
         window.promptShownAt = performance.now();
         observer.disconnect();
     }
 }).observe(document, {childList: true, subtree: true, characterData: true});
-"""
-
+""" % json.dumps(page_session.TEXT_OF["prompt"])
 
 def sizes(folder):
     rows = []
@@ -54,16 +59,27 @@ def sizes(folder):
     return rows
 
 
-def load_times(folder, loads):
-    server, page = test_page.Server(folder), test_page.Page()
+def load_times(folder, loads, slow=False):
+    """The times to the prompt (and to the word that the page is starting)
+    over several loads; slow: as a slow phone loads it, nothing cached."""
+    server, page = page_session.Server(folder), test_page.Page()
     try:
-        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_FOR_PROMPT})
+        page.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_FOR_PROMPT})
+        if slow:
+            page.cdp("Network.enable")
+            page.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+            page.cdp("Emulation.setCPUThrottlingRate", {"rate": 4})
+            page.cdp("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 150, "downloadThroughput": 200000,
+                "uploadThroughput": 200000})
         times = []
         for _ in range(loads):
+            if slow:
+                page.cdp("Network.clearBrowserCache")
             page.driver.get(server.url + "index.html")
-            shown = None
-            while shown is None:
-                shown = page.driver.execute_script("return window.promptShownAt")
+            shown = page_session.harness.wait_for(
+                lambda: page.script("return window.promptShownAt && [window.startingShownAt, window.promptShownAt]"),
+                "the prompt")
             times.append(shown)
         return times
     finally:
@@ -170,6 +186,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     parser.add_argument("--loads", type=int, default=20)
+    parser.add_argument("--slow-loads", type=int, default=5)
     parser.add_argument("--lighthouse-runs", type=int, default=3)
     arguments = parser.parse_args()
     folder = os.path.join(arguments.build, "web")
@@ -181,11 +198,21 @@ def main():
     print(f"| all {len(rows)} files | {sum(r[1] for r in rows)} | {sum(r[2] for r in rows)} |")
 
     if arguments.loads > 0:
-        first, *later = load_times(folder, arguments.loads)
+        first, *later = [prompt for _, prompt in load_times(folder, arguments.loads)]
         print(f"\nFrom the start of loading to the prompt on the screen, loaded from 127.0.0.1: "
               f"{first:.0f} ms the first time, with nothing cached; then, over {len(later)} more "
               f"loads, median {statistics.median(later):.0f} ms, fastest {min(later):.0f} ms, "
               f"slowest {max(later):.0f} ms.")
+
+    if arguments.slow_loads > 0:
+        times = load_times(folder, arguments.slow_loads, slow=True)
+        prompts = [prompt for _, prompt in times]
+        starting = [start for start, _ in times if start is not None]
+        print(f"\nOn a slow phone (CPU 4x slower, 1.6 Mbit/s at 150 ms, nothing cached, not "
+              f"compressed), over {len(times)} loads: the prompt after median "
+              f"{statistics.median(prompts):.0f} ms (fastest {min(prompts):.0f}, slowest "
+              f"{max(prompts):.0f}); the page said it was starting "
+              + (f"after median {statistics.median(starting):.0f} ms." if starting else "never."))
 
     if arguments.lighthouse_runs > 0:
         report_lighthouse(lighthouse(folder, arguments.lighthouse_runs))

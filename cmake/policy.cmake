@@ -1,6 +1,7 @@
 # How every file of every program is compiled, stated once. The host's
-# targets (src/CMakeLists.txt) and every platform's direct compiler calls
-# (cmake/platform.cmake) take these lists; nothing else repeats them.
+# libraries and program (src/core, src/host, src/platforms/posix) and every
+# other platform's program (src/platforms/<name>/CMakeLists.txt) take these
+# lists; nothing else repeats them.
 
 # Every file: no exceptions and no run-time type information, so that no
 # program needs the C++ run-time library; one thread, so function-local

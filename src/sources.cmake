@@ -29,9 +29,9 @@ set(QUORVANE_HOST_SOURCES
 set(QUORVANE_FREESTANDING_SOURCES
     ${QUORVANE_SOURCE_DIR}/freestanding/runtime.cpp)
 
-# The POSIX command line is a library of its own, which the tests share
-# (src/CMakeLists.txt).
-set(QUORVANE_POSIX_CMDLINE_SOURCES
+# A command tail from a C program's arguments: the POSIX program's and the
+# Node.js package's.
+set(QUORVANE_ARGV_TAIL_SOURCES
     ${QUORVANE_SOURCE_DIR}/host/argv_tail.cpp)
 set(QUORVANE_POSIX_SOURCES
     ${QUORVANE_SOURCE_DIR}/platforms/posix/main.cpp
@@ -74,6 +74,6 @@ set(QUORVANE_WEB_SOURCES
 set(QUORVANE_NODE_SOURCES
     ${QUORVANE_HOST_SOURCES}
     ${QUORVANE_WASM_SOURCES}
-    ${QUORVANE_POSIX_CMDLINE_SOURCES}
+    ${QUORVANE_ARGV_TAIL_SOURCES}
     ${QUORVANE_SOURCE_DIR}/platforms/node/console.cpp
     ${QUORVANE_SOURCE_DIR}/platforms/node/main.cpp)

@@ -52,7 +52,7 @@ done <<<"$platformNeeds"
 [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
 [ ${#bare[@]} -eq 0 ] || install --no-install-recommends "${bare[@]}"
 
-# xterm.js and the DOS emulators, pinned by package-lock.json, into
+# The DOS emulators and the page's test tools, pinned by package-lock.json, into
 # node_modules, where the build and the tests take them from.
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --ignore-scripts

@@ -77,12 +77,11 @@ def check_tree(root, listed, platform_files, failures):
         copyright_text = copyright_file.read_text()
         if "Copyright (c) 2026 The Quorvane developers" not in copyright_text:
             failures.append("the copyright file holds no copyright line")
-        # The page brings other projects' work, whose licences must travel with it.
+        # The page's folder, copied to a host as it is, carries Quorvane's licence.
         if any(installed.startswith("share/quorvane/web/") for installed in platform_files.values()):
-            for licence in ("xterm-LICENSE.txt", "inconsolata-LICENSE.txt"):
-                text = (root / "share/quorvane/web" / licence).read_text()
-                if text.strip() not in copyright_text:
-                    failures.append(f"the copyright file lacks the licence in {licence}")
+            licence = root / "share/quorvane/web/LICENSE.txt"
+            if not licence.is_file() or licence.read_text().strip() not in copyright_text:
+                failures.append("the page's LICENSE.txt is not Quorvane's licence")
     for built, installed in platform_files.items():
         if (root / installed).is_file() and (root / installed).read_bytes() != Path(built).read_bytes():
             failures.append(f"the installed {installed} is not the one built")

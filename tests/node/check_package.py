@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""The Node.js package as a user meets it: the tarball's files, the same
-bytes when packed again from files of other times, `npm install -g --prefix`
-into a fresh folder, the manual page that lands there, and `npx` from the
+"""The Node.js package as a user meets it: the tarball's files, its README
+and manual page, which speak of nothing the package lacks, the same bytes
+when packed again from files of other times, `npm install -g --prefix` into
+a fresh folder, the manual page that lands there, and `npx` from the
 tarball. The installed prefix is left for the runs that follow
 (run_pipes.py, run_terminal.py).
 
@@ -10,6 +11,7 @@ usage: check_package.py TARBALL PREFIX VERSION
 
 import json
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -58,6 +60,27 @@ class Tarball(unittest.TestCase):
         self.assertEqual(manifest["bin"], {"quorvane": "bin/quorvane"})
         self.assertEqual(manifest["engines"], {"node": ">=18"})
         self.assertNotIn("dependencies", manifest)
+
+    def test_every_link_of_the_readme_resolves_inside_the_package(self):
+        """npm shows the README on the package's page, and the package is all
+        a user has: a link to anything else in the project is dead there."""
+        with tarfile.open(TARBALL) as tarball:
+            readme = tarball.extractfile("package/README.md").read().decode()
+        links = re.findall(r"\]\(([^)\s]+)\)", readme)
+        self.assertTrue(links)
+        for link in links:
+            self.assertIn("package/" + link, FILES, link)
+
+    def test_the_manual_page_names_no_program_the_package_lacks(self):
+        with tarfile.open(TARBALL) as tarball:
+            manual = tarball.extractfile("package/man/quorvane.1").read().decode()
+        for absent in ("QUORVANE.COM", "quorvane.exe", "share/quorvane"):
+            self.assertNotIn(absent, manual)
+        self.assertIn(".SH THE NODE.JS PACKAGE", manual)
+        if shutil.which("groff"):
+            formatted = subprocess.run(["groff", "-man", "-ww", "-z"], input=manual.encode(),
+                                       capture_output=True)
+            self.assertEqual((formatted.returncode, formatted.stderr), (0, b""))
 
     def test_packed_again_from_newer_files_gives_the_same_bytes(self):
         with tempfile.TemporaryDirectory(prefix="quorvane-node-") as work:

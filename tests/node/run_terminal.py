@@ -3,8 +3,8 @@
 them, against the Node.js package's installed bin/quorvane: the same keys
 must leave the same screens and the same statuses, but for one check that
 has no such moment to stop the package in (JobControlWithoutAShell below).
-And the package run by npx from its tarball, whose npm must stop and end
-with it.
+And the package under sh -c and under npx from its tarball, whose job must
+stop and end with it.
 
 usage: run_terminal.py INSTALLED_PROGRAM TARBALL
 """
@@ -28,24 +28,38 @@ globals().update({name: case for name, case in vars(native).items()
 TARBALL = None  # set from the command line
 
 
-class UnderNpx(unittest.TestCase):
+class UnderWrappers(unittest.TestCase):
+    """The package under sh -c and npx at bash's prompt. At a native
+    program's Ctrl-Z or Ctrl-C the terminal signals the whole job; Node's
+    raw mode leaves that to the host, which must reach the wrapper too, or
+    the wrapper waits on and the shell never comes back."""
+
     interactive_shell = native.Suspending.interactive_shell
 
-    def start_under_npx(self):
-        """npx at bash's prompt, its cache in a folder of this run's own,
-        with the program at its prompt and 12 typed."""
-        folder = tempfile.TemporaryDirectory(prefix="quorvane-npx-")
+    def start_under(self, command):
+        """The command at bash's prompt, in a folder of this run's own, with
+        the program at its prompt and 12 typed."""
+        folder = tempfile.TemporaryDirectory(prefix="quorvane-wrapped-")
         self.addCleanup(folder.cleanup)
         shell = self.interactive_shell(cwd=folder.name)
-        shell.send(shlex.join(["npx", "--yes", "--offline", "--cache", os.path.join(folder.name, "cache"),
-                               "--package", TARBALL, "--", "quorvane", "/h"]).encode() + b"\r")
+        shell.send(command(folder.name).encode() + b"\r")
         shell.read_until(native.PROMPT)
         shell.send(b"12")
         shell.read_until(b"12")
         return shell
 
-    def test_ctrl_z_stops_npx_and_fg_goes_on(self):
-        shell = self.start_under_npx()
+    def under_sh_c(self):
+        script = shlex.join([native.PROGRAM, "/h"]) + '; echo "went on: $?"'
+        return self.start_under(lambda folder: "sh -c " + shlex.quote(script))
+
+    def under_npx(self):
+        return self.start_under(lambda folder: shlex.join([
+            "npx", "--yes", "--offline", "--cache", os.path.join(folder, "cache"),
+            "--package", TARBALL, "--", "quorvane", "/h"]))
+
+    def stop_then_go_on(self, shell):
+        """Ctrl-Z gives the shell back with the job stopped; fg brings the
+        job back, the line as typed, and the run goes on to its end."""
         shell.send(b"\x1a")
         self.assertTrue(shell.read_until(native.READY).startswith(b"^Z\r\n[1]+  Stopped"))
         shell.send(b"fg\r")
@@ -53,14 +67,24 @@ class UnderNpx(unittest.TestCase):
         shell.read_until(b"\r\n")  # the job's command line, from the shell
         self.assertTrue(shell.read_until(b"12").endswith(native.on_terminal(native.PROMPT + b"12")))
         shell.send(b"3\r")
-        shell.read_until(native.QUESTION)
+        self.assertIn(native.on_terminal(native.results(hexadecimal=b"7B")),
+                      shell.read_until(native.QUESTION))
         shell.send(b"N")
+
+    def test_ctrl_z_under_sh_c_then_fg(self):
+        shell = self.under_sh_c()
+        self.stop_then_go_on(shell)
+        self.assertTrue(shell.read_until(native.READY).startswith(b"N" + native.on_terminal(b"went on: 0\n")))
+
+    def test_ctrl_z_under_npx_then_fg(self):
+        shell = self.under_npx()
+        self.stop_then_go_on(shell)
         shell.read_until(native.READY)
         shell.send(b"echo status $?\r")
         self.assertIn(b"status 0\r\n", shell.read_until(native.READY))
 
     def test_ctrl_c_ends_npx_too(self):
-        shell = self.start_under_npx()
+        shell = self.under_npx()
         shell.send(b"\x03")
         shell.read_until(native.READY)
         shell.send(b"echo status $?\r")

@@ -1,8 +1,8 @@
 """What the Python runners of the tests share: the table of runs and its
 named texts, counted checks that end in one summary line and exit code (or
 unittest cases that end the same way), one judge of a whole run, a bounded
-wait for a state, the conversation every program is held to, and the record
-of a run's retries.
+wait for a state, the conversation every program is held to, the record of
+a run's retries, and a program typed at on a terminal, in tmux.
 
 Each runner finds this module through one line, the same in all of them:
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -10,6 +10,7 @@ Each runner finds this module through one line, the same in all of them:
 
 import os
 import select
+import shutil
 import subprocess
 import sys
 import time
@@ -180,6 +181,123 @@ def check_conversation(program, checks, launcher=(), environment=None, **_):
         rest, ended = talk.finish()
         checks.expect(f"{name}: nothing after the last answer", rest == b"", repr(rest[:80]))
         checks.expect(f"{name}: code", ended == code, f"code {ended}")
+
+
+class TerminalProgram:
+    """A program on a tmux pane of the given size, with no shell and no status
+    line, as a person at a terminal has it. Each key is sent only once the
+    program has read all of the last one and waits in a read for more, as a
+    person would type; the screen can be read with all that has scrolled off
+    it, and the program's exit status as a shell gives it."""
+
+    # The system calls in which a program waits for input, by number, with
+    # the argument that holds the timeout, or None for read, which has none.
+    # A wait with a timeout (the pause that ends a key) is still reading.
+    WAITS = {
+        "x86_64": {0: None, 7: 3, 23: 5, 270: 5, 271: 3},
+        "aarch64": {63: None, 72: 5, 73: 3},
+    }[os.uname().machine]
+    NO_TIMEOUT = {"0x0", "0xffffffffffffffff", "0xffffffff"}
+
+    def __init__(self, argv, rows, columns, folder):
+        os.makedirs(folder, exist_ok=True)
+        self.socket = os.path.join(folder, "tmux")
+        config = os.path.join(folder, "tmux.conf")
+        with open(config, "w") as out:
+            out.write("set -g remain-on-exit on\nset -g remain-on-exit-format ''\n"
+                      "set -g status off\nset -g history-limit 10000\n")
+        self.output = os.path.join(folder, "output")
+        self.tmux("-f", config, "new-session", "-d", "-x", str(columns), "-y", str(rows),
+                  "--", *argv)
+        self.tmux("pipe-pane", "-o", f"cat > {self.output}")
+        self.pid = int(self.show("#{pane_pid}"))
+
+    def tmux(self, *arguments):
+        return subprocess.run([shutil.which("tmux"), "-S", self.socket, *arguments], check=True,
+                              capture_output=True, text=True).stdout
+
+    def show(self, format):
+        return self.tmux("display-message", "-p", format).strip()
+
+    def close(self):
+        subprocess.run([shutil.which("tmux"), "-S", self.socket, "kill-server"], capture_output=True)
+
+    def process_state(self):
+        """The program's state letter and the wait status it left, from
+        /proc; None once it has been reaped."""
+        try:
+            with open(f"/proc/{self.pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except (FileNotFoundError, ProcessLookupError):
+            return None
+        return fields[0], int(fields[-1])
+
+    def status(self):
+        """None while the program runs, then its exit status as a shell
+        gives it. tmux sometimes never reaps the program, so a zombie's
+        status is read from /proc."""
+        state = self.process_state()
+        if state is None:
+            status, signal = self.show("#{pane_dead_status}|#{pane_dead_signal}").split("|")
+        elif state[0] in "ZX":
+            status, signal = os.WEXITSTATUS(state[1]), os.WIFSIGNALED(state[1]) and os.WTERMSIG(state[1])
+        else:
+            return None
+        return 128 + int(signal) if signal else int(status)
+
+    def ended(self):
+        state = self.process_state()
+        return state is None or state[0] in "ZX"
+
+    def bytes_read(self):
+        with open(f"/proc/{self.pid}/io") as io:
+            for line in io:
+                if line.startswith("rchar:"):
+                    return int(line.split()[1])
+
+    def waits_in_read(self):
+        """Whether the program waits for input with no timeout."""
+        with open(f"/proc/{self.pid}/syscall") as call:
+            fields = call.read().split()
+        if not fields[0].isdigit() or int(fields[0]) not in self.WAITS:
+            return False
+        timeout = self.WAITS[int(fields[0])]
+        return timeout is None or fields[timeout] in self.NO_TIMEOUT
+
+    def wait(self, condition, what):
+        def reached():
+            try:
+                return self.ended() or condition()
+            except (FileNotFoundError, ProcessLookupError):
+                return True  # the program has just ended
+        wait_for(reached, what, poll=0.002)
+
+    def type(self, data):
+        self.wait(self.waits_in_read, "the program to come back to a read")
+        before = self.bytes_read()
+        self.tmux("send-keys", "-H", *(f"{byte:02x}" for byte in data))
+        self.wait(lambda: self.bytes_read() >= before + len(data), "the program to read a key")
+
+    def settle(self):
+        self.wait(self.waits_in_read, "the program to come back to a read")
+
+    def lines(self):
+        """Every line shown since the start, those scrolled off included,
+        each without its trailing blanks, and no blank line at the end."""
+        return trimmed_lines(self.tmux("capture-pane", "-p", "-S", "-").split("\n"))
+
+    def bells(self):
+        with open(self.output, "rb") as output:
+            return output.read().count(b"\a")
+
+
+def trimmed_lines(lines):
+    """Lines as a screen shows them: trailing blanks (and no-break spaces) and
+    blank lines at the end left off."""
+    lines = [line.replace("\xa0", " ").rstrip() for line in lines]
+    while lines and not lines[-1]:
+        lines.pop()
+    return lines
 
 
 def run_unittests(taken):

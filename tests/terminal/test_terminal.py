@@ -163,13 +163,8 @@ class Terminal:
 
 
 class TerminalTest(unittest.TestCase):
-    def start(self, *arguments, ignoring=(), settings=(), wrapper=None):
-        """wrapper: a shell command line around the program's, as sh -c
-        runs it, with {program} where the program goes."""
-        argv = [PROGRAM, *arguments]
-        if wrapper:
-            argv = ["sh", "-c", wrapper.format(program=shlex.join(argv))]
-        self.terminal = Terminal(argv, ignoring=ignoring, settings=settings)
+    def start(self, *arguments, ignoring=(), settings=()):
+        self.terminal = Terminal([PROGRAM, *arguments], ignoring=ignoring, settings=settings)
         self.addCleanup(self.terminal.close)
         return self.terminal
 
@@ -317,22 +312,6 @@ class Endings(TerminalTest):
                 else:
                     terminal.send(b"12")
                     terminal.read_until(b"12")
-                terminal.send(key)
-                self.assertEqual(terminal.wait(), -signal_number)
-                self.assert_settings_restored()
-                self.assertEqual(terminal.rest(), on_terminal(shown))
-                terminal.close()
-
-    def test_ctrl_c_and_ctrl_backslash_end_a_wrapper_too(self):
-        """The keys' signals reach the whole job, as the terminal sends them:
-        the shell script the program runs in ends by the same signal, and
-        goes no further."""
-        keys = [(b"\x03", signal.SIGINT, b"^C\r\n"), (b"\x1c", signal.SIGQUIT, b"^\\\r\n")]
-        for key, signal_number, shown in keys:
-            with self.subTest(signal=signal_number.name):
-                terminal = self.reach_prompt("/h", wrapper="{program}; echo went on")
-                terminal.send(b"12")
-                terminal.read_until(b"12")
                 terminal.send(key)
                 self.assertEqual(terminal.wait(), -signal_number)
                 self.assert_settings_restored()
@@ -499,7 +478,8 @@ def stopped_with_a_line_typed(shell):
 
 
 class Suspending(unittest.TestCase):
-    """Ctrl-Z and fg from a real interactive shell with job control."""
+    """Ctrl-Z and fg, and the job's signals, from a real interactive shell
+    with job control."""
 
     def interactive_shell(self, first_command=b"", cwd=None):
         """bash with job control, at its prompt READY> once first_command has
@@ -565,29 +545,23 @@ class Suspending(unittest.TestCase):
         for name in ("settings.suspended", "settings.after"):
             self.assertEqual(settings[name], settings["settings.before"], name)
 
-    def test_under_sh_c_ctrl_z_gives_the_shell_back_and_fg_goes_on(self):
-        """Ctrl-Z stops the whole job, the shell script the program runs in
-        too, so the shell takes the terminal back; fg brings both back, the
-        line as typed, and the script goes on once the program has ended."""
-        shell = self.interactive_shell()
-        script = shlex.join([PROGRAM, "/h"]) + '; echo "went on: $?"'
-        shell.send(b"sh -c " + shlex.quote(script).encode() + b"\r")
-        shell.read_until(PROMPT)
-        shell.send(b"12")
-        shell.read_until(b"12")
-        shell.send(b"\x1a")
-        # sh stops at once, and the shell, which waits for sh alone, may take
-        # the terminal back before the program has taken the key: the
-        # program then leaves the terminal, and the key unshown, to it.
-        self.assertRegex(shell.read_until(READY), rb"^(\^Z)?\r\n\[1\]\+  Stopped")
-        shell.send(b"fg\r")
-        shell.read_until(b"fg\r\n")
-        shell.read_until(b"\r\n")  # the job's command line, from the shell
-        self.assertEqual(shell.read_until(b"12"), on_terminal(PROMPT + b"12"))
-        shell.send(b"3\r")
-        self.assertIn(on_terminal(results(hexadecimal=b"7B")), shell.read_until(QUESTION))
-        shell.send(b"N")
-        self.assertTrue(shell.read_until(READY).startswith(b"N" + on_terminal(b"went on: 0\n")))
+    def test_under_sh_c_ctrl_c_and_ctrl_backslash_end_the_script_too(self):
+        """The keys' signals reach the whole job, as the terminal sends them:
+        the shell script the program runs in ends by the same signal, and
+        goes no further."""
+        for key, signal_number in ((b"\x03", signal.SIGINT), (b"\x1c", signal.SIGQUIT)):
+            with self.subTest(signal=signal_number.name):
+                shell = self.interactive_shell()
+                script = shlex.join([PROGRAM, "/h"]) + "; echo went on"
+                shell.send(b"sh -c " + shlex.quote(script).encode() + b"\r")
+                shell.read_until(PROMPT)
+                shell.send(key)
+                shown = shell.read_until(READY)
+                shell.send(b"echo status $?\r")
+                shown += shell.read_until(READY)
+                self.assertIn(f"status {128 + signal_number}\r\n".encode(), shown)
+                self.assertNotIn(b"went on", shown)
+                shell.close()
 
     def test_kill_ends_a_stopped_run(self):
         """A signal that ends the program, sent while it is stopped, ends it

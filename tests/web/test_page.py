@@ -1,12 +1,17 @@
 #!/usr/bin/python3
 """The web page in real headless Chromium, judged against the native program:
 each key script of key_scripts.txt is typed into the page and into the
-native program in tmux, and the two screens, read as text, must match, with
-the same exit status. Also: the page fetches nothing from anywhere but the
-address it was loaded from and logs no error, it runs opened from a file, and
-it behaves as a page for people should (a new run on a key, the Run button,
-the terminal filling the window, Ctrl+V, the bell in words, a phone's
-screen), and axe-core finds nothing wrong in it.
+native program in tmux, and the two sessions, read as lines, must match, with
+the same exit status and bells. Also: the page fetches nothing from anywhere
+but the address it was loaded from and logs no error, it runs opened from a
+file, and it behaves as a page for people should (a new run on a key, the
+Run button, the console filling the window, Ctrl+V, the bell in words), and
+axe-core finds nothing wrong in it.
+
+On a phone (Chromium's device metrics, with touch): every way a phone's
+keyboard gives text reaches the program, a finger scrolls the history back
+and a long press selects and copies, no word is cut, and every text is
+large enough and, light or dark, has its contrast.
 
 The zip of the page, unpacked, must work as the page's folder does, opened
 from a file and served.
@@ -14,20 +19,13 @@ from a file and served.
 usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT_FOLDER AXE_SCRIPT PAGE_ZIP
 """
 
-import functools
-import http.server
 import os
 import resource
 import shutil
 import subprocess
 import sys
-import tempfile
-import termios
-import threading
-import time
 import unittest
 import zipfile
-from dataclasses import dataclass
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -35,185 +33,19 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_session  # noqa: E402
+from page_session import (  # noqa: E402
+    CONTROL, KEYS, NOTICE, TEXT_OF, Key, Server, harness, key_for, query, read_table, text_of)
+
 PAGE = NATIVE = SCREENSHOTS = AXE = ZIP = None  # set from the command line
-TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "key_scripts.txt")
-WINDOW = (1100, 1000)  # tall enough that no script scrolls the screen
-SETTLE_TIMEOUT = 60.0
-NOTICE = "[Quorvane ended with exit status "
-ACCESSIBLE = ".xterm-accessibility-tree"
+WINDOW = (1100, 1000)
 BELL_WORDS = "a number has at most 17 characters"
-
-# The bytes each named key sends, as xterm.js sends them, and how Selenium
-# presses it. The native program gets those same bytes.
-CONTROL = object()
-KEYS = {
-    "Enter": (b"\r", Keys.ENTER),
-    "BSpace": (b"\x7f", Keys.BACKSPACE),
-    "Space": (b" ", " "),
-    "Tab": (b"\t", Keys.TAB),
-    "Escape": (b"\x1b", Keys.ESCAPE),
-    "Up": (b"\x1b[A", Keys.ARROW_UP),
-    "Down": (b"\x1b[B", Keys.ARROW_DOWN),
-    "Right": (b"\x1b[C", Keys.ARROW_RIGHT),
-    "Left": (b"\x1b[D", Keys.ARROW_LEFT),
-    "Home": (b"\x1b[H", Keys.HOME),
-    "Delete": (b"\x1b[3~", Keys.DELETE),
-    "F1": (b"\x1bOP", Keys.F1),
-    "C-a": (b"\x01", (CONTROL, "a")),
-    "C-c": (b"\x03", (CONTROL, "c")),
-    "C-d": (b"\x04", (CONTROL, "d")),
-    "C-backslash": (b"\x1c", (CONTROL, "\\")),
-}
+PROMPT = TEXT_OF["prompt"]
+QUESTION = TEXT_OF["ask"]
 
 
-@dataclass
-class Key:
-    data: bytes
-    press: object
-
-
-@dataclass
-class Script:
-    name: str
-    command_line: str
-    keys: list
-
-
-def read_table():
-    scripts = []
-    with open(TABLE, encoding="utf-8") as table:
-        for line in table:
-            line = line.rstrip("\n")
-            if not line.strip() or line.startswith("#"):
-                continue
-            name, command_line, keys = (field.strip() for field in line.split("|"))
-            scripts.append(Script(name, command_line, [key_for(word) for word in keys.split()]))
-    return scripts
-
-
-def key_for(word):
-    if word.startswith("<") and word.endswith(">"):
-        return Key(*KEYS[word[1:-1]])
-    return Key(word.encode(), word)
-
-
-def screen_lines(lines):
-    """Rows as text, trailing blanks and blank rows at the end left off."""
-    lines = [line.replace("\xa0", " ").rstrip() for line in lines]
-    while lines and not lines[-1]:
-        lines.pop()
-    return lines
-
-
-class Native:
-    """The native program on a tmux pane of the page's size, with no shell
-    and no status line. Each key is sent only once the program has read all
-    of the last one and waits in a read for more, as a person would type."""
-
-    # The system calls in which a program waits for input, by number, with
-    # the argument that holds the timeout, or None for read, which has none.
-    # A wait with a timeout (the pause that ends a key) is still reading.
-    WAITS = {
-        "x86_64": {0: None, 7: 3, 23: 5, 270: 5, 271: 3},
-        "aarch64": {63: None, 72: 5, 73: 3},
-    }[os.uname().machine]
-    NO_TIMEOUT = {"0x0", "0xffffffffffffffff", "0xffffffff"}
-
-    def __init__(self, argv, rows, columns, folder):
-        self.socket = os.path.join(folder, "tmux")
-        config = os.path.join(folder, "tmux.conf")
-        with open(config, "w") as out:
-            out.write("set -g remain-on-exit on\nset -g remain-on-exit-format ''\n"
-                      "set -g status off\n")
-        self.output = os.path.join(folder, "output")
-        self.tmux("-f", config, "new-session", "-d", "-x", str(columns), "-y", str(rows),
-                  "--", *argv)
-        self.tmux("pipe-pane", "-o", f"cat > {self.output}")
-        self.pid = int(self.show("#{pane_pid}"))
-        self.tty = self.show("#{pane_tty}")
-
-    def tmux(self, *arguments):
-        return subprocess.run(["tmux", "-S", self.socket, *arguments], check=True,
-                              capture_output=True, text=True).stdout
-
-    def show(self, format):
-        return self.tmux("display-message", "-p", format).strip()
-
-    def close(self):
-        subprocess.run(["tmux", "-S", self.socket, "kill-server"], capture_output=True)
-
-    def process_state(self):
-        """The program's state letter and the wait status it left, from
-        /proc; None once it has been reaped."""
-        try:
-            with open(f"/proc/{self.pid}/stat") as stat:
-                fields = stat.read().rsplit(")", 1)[1].split()
-        except (FileNotFoundError, ProcessLookupError):
-            return None
-        return fields[0], int(fields[-1])
-
-    def status(self):
-        """None while the program runs, then its exit status as a shell
-        gives it. tmux sometimes never reaps the program, so a zombie's
-        status is read from /proc."""
-        state = self.process_state()
-        if state is None:
-            status, signal = self.show("#{pane_dead_status}|#{pane_dead_signal}").split("|")
-        elif state[0] in "ZX":
-            status, signal = os.WEXITSTATUS(state[1]), os.WIFSIGNALED(state[1]) and os.WTERMSIG(state[1])
-        else:
-            return None
-        return 128 + int(signal) if signal else int(status)
-
-    def ended(self):
-        state = self.process_state()
-        return state is None or state[0] in "ZX"
-
-    def bytes_read(self):
-        with open(f"/proc/{self.pid}/io") as io:
-            for line in io:
-                if line.startswith("rchar:"):
-                    return int(line.split()[1])
-
-    def waits_in_read(self):
-        """Whether the program waits for input with no timeout."""
-        with open(f"/proc/{self.pid}/syscall") as call:
-            fields = call.read().split()
-        if not fields[0].isdigit() or int(fields[0]) not in self.WAITS:
-            return False
-        timeout = self.WAITS[int(fields[0])]
-        return timeout is None or fields[timeout] in self.NO_TIMEOUT
-
-    def wait(self, condition):
-        deadline = time.monotonic() + SETTLE_TIMEOUT
-        while True:
-            try:
-                if self.ended() or condition():
-                    return
-            except (FileNotFoundError, ProcessLookupError):
-                return  # the program has just ended
-            if time.monotonic() > deadline:
-                raise AssertionError("the native program never came back to a read")
-            time.sleep(0.002)
-
-    def type(self, data):
-        self.wait(self.waits_in_read)
-        before = self.bytes_read()
-        self.tmux("send-keys", "-H", *(f"{byte:02x}" for byte in data))
-        self.wait(lambda: self.bytes_read() >= before + len(data))
-
-    def settle(self):
-        self.wait(self.waits_in_read)
-
-    def screen(self):
-        return screen_lines(self.tmux("capture-pane", "-p").split("\n"))
-
-    def bells(self):
-        with open(self.output, "rb") as output:
-            return output.read().count(b"\a")
-
-
-class Page:
+class Page(page_session.PageProbes):
     """Headless Chromium showing the page. Nothing the page asks for may
     leave 127.0.0.1: every other name fails to resolve."""
 
@@ -232,122 +64,42 @@ class Page:
     def close(self):
         self.driver.quit()
 
+    def script(self, source, *arguments):
+        return self.driver.execute_script(source, *arguments)
+
     def load(self, url):
         self.driver.get(url)
-        # Counts each flash of the bell as the user would see it start: each
-        # time the class goes from without "bell" to with it. A record holds
-        # only the value before its change; the value after it is the next
-        # record's value before, or, for the last, the class as it is now. A
-        # record alone is no flash: the page's removal of a class that is not
-        # there still writes the attribute, and so makes a record, whenever a
-        # bell comes after the last flash has ended.
-        # Counts each pause the program has waited out for a key that did not
-        # come: a lone Escape is a key only once its pause has ended, and a key
-        # typed before that would join it.
-        self.driver.execute_script("""
-            window.pausesEnded = 0;
-            const resume = ResumableProgram.prototype.resume;
-            ResumableProgram.prototype.resume = function (value) {
-                if (value === KeyResult.nothingYet)
-                    ++window.pausesEnded;
-                return resume.call(this, value);
-            };
-        """)
-        self.driver.execute_script("""
-            const view = document.getElementById('terminal');
-            const lit = (value) => (value || '').split(' ').includes('bell');
-            window.bellFlashes = 0;
-            new MutationObserver((changes) => {
-                changes.forEach((change, i) => {
-                    const after = i + 1 < changes.length ? changes[i + 1].oldValue
-                                                         : view.getAttribute('class');
-                    if (!lit(change.oldValue) && lit(after))
-                        ++window.bellFlashes;
-                });
-            }).observe(view, {attributes: true, attributeFilter: ['class'], attributeOldValue: true});
-            // Each time the bell is said in words, as a screen reader hears
-            // it: each change of the live region's text.
-            window.bellWords = 0;
-            const words = document.getElementById('bell-words');
-            if (words)
-                new MutationObserver(() => ++window.bellWords).observe(
-                    words, {childList: true, characterData: true, subtree: true});
-        """)
-        deadline = time.monotonic() + SETTLE_TIMEOUT
-        while not self.driver.find_elements(By.CSS_SELECTOR, ".xterm-helper-textarea"):
-            if time.monotonic() > deadline:
-                raise AssertionError("the page never opened its terminal")
-            time.sleep(0.02)
-        self.keyboard = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        self.watch()
+        self.keyboard = self.driver.find_element(By.ID, "keys")
 
-    def type(self, key):
-        pauses = self.driver.execute_script("return window.pausesEnded")
+    def cdp(self, command, parameters=None):
+        return self.driver.execute_cdp_cmd(command, parameters or {})
+
+    def press(self, key):
+        """A key of the hardware keyboard, as Selenium presses it."""
         if isinstance(key.press, tuple) and key.press[0] is CONTROL:
             ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key.press[1]) \
                 .key_up(Keys.CONTROL).perform()
         else:
             self.keyboard.send_keys(key.press)
-        if key.data == b"\x1b":
-            self.wait_for("the pause after a lone Escape to end",
-                          lambda: self.driver.execute_script("return window.pausesEnded") > pauses)
-
-    def wait_for(self, what, state):
-        deadline = time.monotonic() + SETTLE_TIMEOUT
-        while not state():
-            if time.monotonic() > deadline:
-                raise AssertionError(f"waited in vain for {what}")
-            time.sleep(0.01)
-
-    def rows(self, tree=".xterm-rows"):
-        """The screen's rows as shown; with tree=ACCESSIBLE, as a screen
-        reader has them (xterm.js brings those up to date once a second)."""
-        return self.driver.execute_script(
-            "return Array.from(document.querySelector(arguments[0]).children,"
-            " (row) => row.textContent)", tree)
-
-    def screen_and_status(self):
-        lines, status = screen_lines(self.rows()), None
-        if lines and lines[-1].startswith(NOTICE):
-            status = int(lines.pop()[len(NOTICE):].split(".")[0])
-        return lines, status
-
-    def bells(self):
-        return self.driver.execute_script("return window.bellFlashes")
-
-    def bells_in_words(self):
-        return self.driver.execute_script("return window.bellWords")
 
     def errors(self):
         return [entry for entry in self.driver.get_log("browser") if entry["level"] == "SEVERE"]
 
-    def fetched(self):
-        return self.driver.execute_script(
-            "return [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)]")
+    def paste(self, text, origin):
+        """Puts the text on the clipboard and presses Ctrl+V, as a user would."""
+        self.cdp("Browser.grantPermissions", {
+            "origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        failed = self.driver.execute_async_script(
+            "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1](null),"
+            " (e) => arguments[1](String(e)))", text)
+        assert failed is None, failed
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("v") \
+            .key_up(Keys.CONTROL).perform()
 
-
-class Server:
-    """The page's folder on a static server at 127.0.0.1."""
-
-    def __init__(self, folder):
-        handler = functools.partial(QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = f"http://127.0.0.1:{self.httpd.server_address[1]}/"
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *arguments):
-        pass
-
-
-def query(command_line):
-    from urllib.parse import quote
-
-    return "?" + quote(command_line, safe="/") if command_line else ""
+    def clipboard(self):
+        return self.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)))")
 
 
 BROWSER = {}
@@ -363,53 +115,13 @@ def tearDownModule():
     BROWSER["server"].close()
 
 
-class PageTest(unittest.TestCase):
+class PageTest(page_session.SessionTest):
     """One browser and one server for all the tests."""
 
     def setUp(self):
+        super().setUp()
         self.page, self.server = BROWSER["page"], BROWSER["server"]
-        self.folder = tempfile.mkdtemp(prefix="quorvane-page-")
-        self.addCleanup(shutil.rmtree, self.folder)
-
-    def wait_for(self, condition, describe):
-        deadline = time.monotonic() + SETTLE_TIMEOUT
-        while not condition():
-            if time.monotonic() > deadline:
-                self.fail(describe())
-            time.sleep(0.02)
-
-    def assert_page_is_clean(self, base):
-        self.assertEqual(self.page.errors(), [])
-        for url in self.page.fetched():
-            self.assertTrue(url.startswith(base), f"the page fetched {url}")
-
-    def run_script(self, script, base):
-        """Types the script into the page loaded from base and into the
-        native program, and compares what each shows in the end."""
-        self.page.load(base + "index.html" + query(script.command_line))
-        rows = len(self.page.rows())
-        native = Native([NATIVE, *script.command_line.split()], rows, 100, self.folder)
-        self.addCleanup(native.close)
-        for key in script.keys:
-            native.type(key.data)
-            self.page.type(key)
-        native.settle()
-
-        def alike():
-            # Twice in a row, so that neither side was still drawing.
-            for _ in range(2):
-                page, shown = self.page.screen_and_status(), (native.screen(), native.status())
-                if page != shown:
-                    return False
-                time.sleep(0.05)
-            return True
-
-        self.wait_for(alike, lambda: "the screens differ:\nnative %r\npage   %r" % (
-            (native.screen(), native.status()), self.page.screen_and_status()))
-        self.assertEqual(self.page.bells(), native.bells(), "flashes of the bell")
-        self.assertEqual(self.page.bells_in_words(), native.bells(), "bells said in words")
-        self.assert_page_is_clean(base)
-        native.close()
+        self.native = NATIVE
 
 
 class KeyScripts(PageTest):
@@ -432,6 +144,9 @@ class KeyScripts(PageTest):
         self.assertEqual(names, sorted(names))
         self.assertEqual(sorted(name.split("/", 1)[1] for name in names), sorted(os.listdir(PAGE)))
         unpacked = os.path.join(self.folder, folder)
+        with open(os.path.join(unpacked, "LICENSE.txt")) as shipped, \
+                open(os.path.join(page_session.ROOT, "LICENSE")) as ours:
+            self.assertEqual(shipped.read(), ours.read())
         session = read_table()[0]
         self.run_script(session, "file://" + unpacked + "/")
         served = Server(unpacked)
@@ -439,26 +154,40 @@ class KeyScripts(PageTest):
         self.run_script(session, served.url)
 
 
+class ShippedFiles(unittest.TestCase):
+    def test_each_file_names_its_licence_and_asks_for_no_file_that_is_not_there(self):
+        for name in sorted(os.listdir(PAGE)):
+            with self.subTest(name), open(os.path.join(PAGE, name), encoding="utf-8") as file:
+                text = file.read()
+                if name == "LICENSE.txt":
+                    continue
+                self.assertIn("SPDX-License-Identifier: MIT (LICENSE.txt)", text.split("\n", 3)[1]
+                              if text.startswith("<!DOCTYPE") else text.split("\n", 1)[0])
+                self.assertNotIn("sourceMappingURL", text)
+
+
 class OpenPage(PageTest):
     """A page at its first prompt or question."""
 
     def load(self, command_line=""):
         self.page.load(self.server.url + "index.html" + query(command_line))
-        self.wait_for(lambda: any("Enter a number" in row or "Try another" in row
-                                  for row in self.page.rows()),
-                      lambda: "no prompt: %r" % self.page.rows())
+        self.wait_for(lambda: any(PROMPT in line or QUESTION in line for line in self.page.lines()),
+                      lambda: "no prompt: %r" % self.page.lines())
 
     def screen_text(self):
-        return "\n".join(screen_lines(self.page.rows()))
+        return "\n".join(self.page.lines())
+
+    def type_all(self, *presses):
+        for press in presses:
+            self.page.type(Key(b"", press))
 
 
 class PageForPeople(OpenPage):
     def test_a_key_after_the_end_starts_a_new_run(self):
         self.load("/h")
-        for key in ["1", Keys.ENTER, "n", "x"]:
-            self.page.type(Key(b"", key))
+        self.type_all("1", Keys.ENTER, "n", "x")
         self.wait_for(lambda: self.screen_text().endswith(
-            NOTICE + "0. Press any key or Run to start again.]\n\nEnter a number:"),
+            NOTICE + "0. Press any key or Run to start again.]\n\n" + PROMPT),
             lambda: "no new run: %r" % self.screen_text())
 
     def test_the_run_button_runs_the_command_line_in_the_field(self):
@@ -467,38 +196,35 @@ class PageForPeople(OpenPage):
         field.send_keys("7 /b")
         self.page.driver.find_element(By.CSS_SELECTOR, "#command button").click()
         self.wait_for(lambda: self.screen_text().endswith(
-            "Enter a number:\n[Quorvane stopped.]\n\nThe number in binary is: 111B\n"
-            "Try another (Y/N) ?"),
+            f"{PROMPT}\n[Quorvane stopped.]\n\n{TEXT_OF['bin']} 111B\n{QUESTION}"),
             lambda: "no run of 7 /b: %r" % self.screen_text())
         self.assertTrue(self.page.driver.current_url.endswith("index.html?7%20/b"))
-        # The keys go to the terminal again, not to the field.
+        # The keys go to the console again, not to the field.
         self.page.type(Key(b"", "n"))
         self.wait_for(lambda: NOTICE in self.screen_text(), lambda: self.screen_text())
         self.assertEqual(field.get_attribute("value"), "7 /b")
 
-    def test_keys_go_to_the_terminal_after_a_click_elsewhere(self):
+    def test_keys_go_to_the_console_after_a_click_elsewhere(self):
         self.load("/d")
         self.page.driver.find_element(By.TAG_NAME, "footer").click()
         ActionChains(self.page.driver).send_keys("7", Keys.ENTER).perform()
-        self.wait_for(lambda: "The number in decimal is: 7" in self.screen_text(),
+        self.wait_for(lambda: f"{TEXT_OF['dec']} 7" in self.screen_text(),
                       lambda: self.screen_text())
 
     def test_ctrl_c_copies_a_selection_and_interrupts_without_one(self):
         self.load("/d")
         self.page.driver.set_permissions("clipboard-read", "granted")
-        # A double click on the prompt's first word, on the second row, selects it.
-        row = self.page.driver.find_elements(By.CSS_SELECTOR, ".xterm-rows > div")[1]
+        # A double click on the prompt's first word selects it.
+        line = self.page.line_element(PROMPT)
         ActionChains(self.page.driver).move_to_element_with_offset(
-            row, -row.size["width"] // 2 + 20, 0).double_click().perform()
+            line, -line.size["width"] // 2 + 10, 0).double_click().perform()
         control_c = Key(*KEYS["C-c"])
         self.page.type(control_c)
-        copied = self.page.driver.execute_async_script(
-            "navigator.clipboard.readText().then(arguments[0], (e) => arguments[0](String(e)))")
-        self.assertEqual(copied, "Enter")
+        self.assertEqual(self.page.clipboard(), PROMPT.split()[0])
         self.page.type(Key(b"", "7"))
         self.page.type(control_c)
         self.wait_for(lambda: self.screen_text().endswith(
-            "Enter a number: 7^C\n" + NOTICE + "130. Press any key or Run to start again.]"),
+            f"{PROMPT} 7^C\n{NOTICE}130. Press any key or Run to start again.]"),
             lambda: self.screen_text())
 
     def test_each_bell_is_one_flash_however_far_apart(self):
@@ -508,72 +234,69 @@ class PageForPeople(OpenPage):
         self.page.type(Key(b"", "0" * 17))
         for flashes in (1, 2):
             self.page.type(Key(b"", "1"))
-            self.wait_for(lambda: self.page.bells() == flashes and not self.lit(),
-                          lambda: "flashes: %r, lit: %r" % (self.page.bells(), self.lit()))
+            self.wait_for(lambda: self.page.bells() == flashes and not self.page.lit(),
+                          lambda: "flashes: %r, lit: %r" % (self.page.bells(), self.page.lit()))
         self.assertEqual(self.page.bells(), 2)
 
-    def lit(self):
-        return self.page.driver.execute_script(
-            "return document.getElementById('terminal').classList.contains('bell')")
-
-    def test_screen_readers_have_the_screen_text(self):
+    def test_screen_readers_have_the_session_as_a_log_and_the_field_has_a_name(self):
         self.load("/h")
-        for key in ["255", Keys.ENTER]:
-            self.page.type(Key(b"", key))
-        self.wait_for(lambda: "The number in hexadecimal is: FFH" in self.screen_text(),
-                      lambda: self.screen_text())
-        self.wait_for(lambda: screen_lines(self.page.rows(ACCESSIBLE)) == screen_lines(self.page.rows()),
-                      lambda: "for screen readers: %r" % self.page.rows(ACCESSIBLE))
+        self.type_all("255", Keys.ENTER)
+        self.wait_for(lambda: f"{TEXT_OF['hex']} FFH" in self.screen_text(), lambda: self.screen_text())
+        log, field = self.page.script("""
+            const log = document.querySelector('[role=log]');
+            const keys = document.getElementById('keys');
+            return [[log.getAttribute('aria-label'), log.textContent],
+                    [keys.getAttribute('aria-label'), document.activeElement === keys]];
+        """)
+        self.assertTrue(log[0])
+        self.assertIn(f"{TEXT_OF['hex']} FFH", log[1])
+        self.assertTrue(field[0])
+        self.assertTrue(field[1], "the keys' field does not have the focus")
 
-    def test_the_terminal_fills_the_window_and_follows_its_size(self):
+    def test_the_console_fills_the_window_and_follows_its_size(self):
         self.load()
-        rows = len(self.page.rows())
+        height = self.page.console_height()
         self.page.driver.set_window_size(WINDOW[0], WINDOW[1] // 2)
         try:
-            self.wait_for(lambda: len(self.page.rows()) < rows * 2 // 3,
-                          lambda: "still %d rows" % len(self.page.rows()))
+            self.wait_for(lambda: self.page.console_height() < height * 2 // 3,
+                          lambda: "still %d pixels high" % self.page.console_height())
         finally:
             self.page.driver.set_window_size(*WINDOW)
-        self.assertGreater(rows, 30)
+        self.assertGreater(height, WINDOW[1] * 0.6)
 
 
 class PasteAndWords(OpenPage):
-    def paste(self, text):
-        """Puts the text on the clipboard and presses Ctrl+V, as a user would."""
-        self.page.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.server.url.rstrip("/"),
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        failed = self.page.driver.execute_async_script(
-            "navigator.clipboard.writeText(arguments[0]).then(() => arguments[1](null),"
-            " (e) => arguments[1](String(e)))", text)
-        self.assertIsNone(failed)
-        ActionChains(self.page.driver).key_down(Keys.CONTROL).send_keys("v") \
-            .key_up(Keys.CONTROL).perform()
+    def origin(self):
+        return self.server.url.rstrip("/")
 
     def test_ctrl_v_pastes_at_the_prompt_and_at_the_question(self):
         self.load("/b")
-        self.paste("1Ah")
-        self.wait_for(lambda: self.screen_text().endswith("Enter a number: 1Ah"),
+        self.page.paste("1Ah", self.origin())
+        self.wait_for(lambda: self.screen_text().endswith(f"{PROMPT} 1Ah"),
                       lambda: "nothing pasted at the prompt: %r" % self.screen_text())
         self.page.type(Key(*KEYS["Enter"]))
-        self.wait_for(lambda: self.screen_text().endswith("Try another (Y/N) ?"),
-                      lambda: self.screen_text())
-        self.paste("n")
+        self.wait_for(lambda: self.screen_text().endswith(QUESTION), lambda: self.screen_text())
+        self.page.paste("n", self.origin())
         self.wait_for(lambda: self.screen_text().endswith(
-            "The number in binary is: 11010B\nTry another (Y/N) ? n\n"
+            f"{TEXT_OF['bin']} 11010B\n{QUESTION} n\n"
             + NOTICE + "0. Press any key or Run to start again.]"),
             lambda: "not answered by the paste: %r" % self.screen_text())
 
+    def test_a_line_break_pasted_is_enter(self):
+        self.load("/h")
+        self.page.paste("255\n", self.origin())
+        self.wait_for(lambda: self.screen_text().endswith(f"{TEXT_OF['hex']} FFH\n{QUESTION}"),
+                      lambda: self.screen_text())
+
     def words(self):
-        return self.page.driver.execute_script(
-            "return document.getElementById('bell-words').textContent")
+        return self.page.script("return document.getElementById('bell-words').textContent")
 
     def test_a_refused_character_is_said_in_words(self):
         self.load("/h")
         self.page.type(Key(b"", "0" * 17 + "1"))
         self.wait_for(lambda: BELL_WORDS in self.words(), lambda: "said: %r" % self.words())
         # A live region that a screen reader hears although it is out of sight.
-        live, heard = self.page.driver.execute_script("""
+        live, heard = self.page.script("""
             const words = document.getElementById('bell-words');
             const style = getComputedStyle(words);
             return [words.getAttribute('role') === 'status' ||
@@ -589,93 +312,292 @@ class PasteAndWords(OpenPage):
                       lambda: "said %d times" % self.page.bells_in_words())
         self.assertIn(BELL_WORDS, self.words())
 
-    def test_the_page_says_how_to_leave_the_terminal_and_that_way_works(self):
+    def test_the_page_says_how_to_leave_the_console_and_that_way_works(self):
         self.load()
-        hint = self.page.driver.execute_script("""
+        hint = self.page.script("""
             const id = document.activeElement.getAttribute('aria-describedby');
             return id && document.getElementById(id).textContent.replace(/\\s+/g, ' ');
         """)
-        self.assertIsNotNone(hint, "the terminal has no description")
-        self.assertIn("Shift+Tab leaves the terminal", hint)
+        self.assertIsNotNone(hint, "the console's field has no description")
+        self.assertIn("Shift+Tab leaves the console", hint)
         ActionChains(self.page.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB) \
             .key_up(Keys.SHIFT).perform()
-        self.assertEqual(self.page.driver.execute_script(
+        self.assertEqual(self.page.script(
             "return document.activeElement.closest('#command') !== null"), True)
 
     def test_a_line_break_inside_the_address_is_refused_as_by_the_native_program(self):
         native = subprocess.run([NATIVE, "12\r/h"], stdin=subprocess.DEVNULL,
-                                capture_output=True, check=False).stdout.decode()
-        first_line = native.split("\r\n")[0]
-        self.assertEqual(first_line, "Invalid parameter(s).")
+                                capture_output=True, check=False).stdout
+        first_line = native.split(b"\r\n")[0].decode()
+        self.assertTrue(native.startswith(harness.TEXTS["paramerr"]))
         self.page.load(self.server.url + "index.html" + query("12\r/h"))
         self.wait_for(lambda: self.screen_text().startswith(first_line + "\n"),
                       lambda: "not refused: %r" % self.screen_text())
 
 
 # Phones, in portrait, with the on-screen keyboard open (a shorter screen
-# stands in for it), and in landscape with and without it. The first four are
-# kept as screenshots.
-PHONES = [(360, 640), (390, 844), (390, 480), (844, 390), (430, 932), (360, 400), (844, 220)]
-SHOWN = PHONES[:4]
-# The share of the visible height that the terminal's rows keep.
-TERMINAL_SHARE = 0.75
+# stands in for it), and in landscape with and without it.
+PHONES = [(360, 640), (390, 844), (412, 915), (430, 932), (844, 390), (390, 480), (844, 220)]
+# Shown in screenshots, light and dark.
+SHOWN = PHONES[:5]
+# The narrowest phones and the widest in portrait, where no word may be cut.
+NARROW = [(320, 568), (360, 640), (430, 932)]
+# The share of the visible height that the console keeps.
+CONSOLE_SHARE = 0.75
 
 
-def emulate_phone(driver, width, height):
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+def emulate_phone(page, width, height, scheme="light"):
+    page.cdp("Emulation.setDeviceMetricsOverride", {
         "width": width, "height": height, "deviceScaleFactor": 3, "mobile": True})
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    page.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    page.cdp("Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
 
 
-def stop_emulating_phone(driver):
-    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+def stop_emulating_phone(page):
+    page.cdp("Emulation.clearDeviceMetricsOverride")
+    page.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    page.cdp("Emulation.setEmulatedMedia", {"features": []})
+
+
+# The ways a phone's keyboard gives text, each typing a script's text as that
+# keyboard would; Enter and Backspace come as the keyboard sends them too, or
+# from a hardware keyboard where it has no way of its own. Each is given the
+# page.
+def android_keyboard(page, key):
+    """Android's keyboards: a key-down with key code 229, the text inserted
+    into the field, a key-up; Backspace too is key code 229, and the field
+    loses a character (Enter is a key of its own)."""
+    if key.name == "Enter":
+        return hardware_keyboard(page, key)
+    edits = [None] if key.name == "BSpace" else list(key.data.decode())
+    for character in edits:
+        page.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "windowsVirtualKeyCode": 229,
+                                            "key": "Unidentified"})
+        if character is None:
+            page.script("document.execCommand('delete')")
+        else:
+            page.cdp("Input.insertText", {"text": character})
+        page.cdp("Input.dispatchKeyEvent", {"type": "keyUp", "windowsVirtualKeyCode": 229,
+                                            "key": "Unidentified"})
+
+
+def inserted_text(page, key):
+    """A tapped suggestion, swipe typing or dictation: the whole text
+    inserted, with no key event at all."""
+    if key.name:
+        return hardware_keyboard(page, key)
+    page.cdp("Input.insertText", {"text": key.data.decode()})
+
+
+def composition(page, key):
+    """A composition, as swipe typing and Asian input methods make: the text
+    grows, is rewritten on the way (its last character first guessed wrong),
+    and is committed."""
+    if key.name:
+        return hardware_keyboard(page, key)
+    text = key.data.decode()
+    steps = [text[:i] for i in range(1, len(text) + 1)]
+    steps.insert(-1, text[:-1] + ("x" if text[-1] != "x" else "z"))
+    for step in steps:
+        page.cdp("Input.imeSetComposition", {"text": step, "selectionStart": len(step),
+                                             "selectionEnd": len(step)})
+    page.cdp("Input.insertText", {"text": text})
+
+
+# The named keys a phone's session uses, as a hardware keyboard sends them.
+HARDWARE_KEYS = {
+    "Enter": {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"},
+    "BSpace": {"key": "Backspace", "code": "Backspace", "windowsVirtualKeyCode": 8},
+}
+
+
+def hardware_keyboard(page, key):
+    """A keyboard joined to the phone: a key event for each key."""
+    if key.name:
+        down = HARDWARE_KEYS[key.name]
+        events = [("rawKeyDown", {k: v for k, v in down.items() if k != "text"})]
+        if "text" in down:
+            events.append(("char", {"key": down["key"], "text": down["text"]}))
+        events.append(("keyUp", {k: v for k, v in down.items() if k != "text"}))
+    else:
+        events = [(kind, {"key": c, "text": c} if kind != "keyUp" else {"key": c})
+                  for c in key.data.decode() for kind in ("keyDown", "keyUp")]
+    for kind, event in events:
+        page.cdp("Input.dispatchKeyEvent", dict(event, type=kind))
+
+
+class PastedText:
+    """Pasted from the clipboard, as a long press on the field and Paste do."""
+
+    def __init__(self, page, origin):
+        self.page, self.origin = page, origin
+
+    def __call__(self, page, key):
+        if key.name == "BSpace":
+            return hardware_keyboard(page, key)
+        self.page.paste(key.data.decode().replace("\r", "\n"), self.origin)
 
 
 class OnAPhone(PageTest):
     def setUp(self):
         super().setUp()
-        self.addCleanup(stop_emulating_phone, self.page.driver)
+        self.addCleanup(stop_emulating_phone, self.page)
 
-    def native_lines(self, keys):
-        native = Native([NATIVE], 100, 100, self.folder)
-        self.addCleanup(native.close)
-        for key in keys:
-            native.type(key.data)
-        native.settle()
-        return native.screen()
+    def test_every_way_a_phones_keyboard_types_reaches_the_program(self):
+        # Numbers and answers, each typed the one way, at the prompt and at
+        # the question, compared with the native program given those keys.
+        script = page_session.Script("typed on a phone", "/h",
+                                     [key_for(w) for w in
+                                      "1Ah <Enter> y 2 <BSpace> 255 <Enter> Y 78 <BSpace> <Enter> n".split()])
+        typists = [("key code 229 and inserted text", android_keyboard),
+                   ("inserted text alone", inserted_text),
+                   ("composition", composition),
+                   ("paste", PastedText(self.page, self.server.url.rstrip("/"))),
+                   ("a hardware keyboard", hardware_keyboard)]
+        for (name, typist), (width, height) in zip(typists, PHONES):
+            with self.subTest(f"{name}, at {width}x{height}"):
+                emulate_phone(self.page, width, height)
+                self.run_script(script, self.server.url, lambda key: typist(self.page, key))
 
-    def test_every_line_is_whole_on_one_row_and_the_terminal_keeps_the_screen(self):
-        keys = [key_for(word) for word in "65535 <Enter>".split()]
-        expected = self.native_lines(keys)
+    def long_session(self):
+        """The whole opening and a few conversions: more than a phone's screen."""
+        self.page.load(self.server.url + "index.html")
+        for word in ["255", "\r", "y", "1Ah", "\r", "y", "11010b", "\r"]:
+            self.page.type(Key(word.encode(), word.replace("\r", Keys.ENTER)))
+        self.page.wait_for("the session", lambda: self.page.lines()[-1:] == [QUESTION])
+
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "radiusX": 5, "radiusY": 5}]
+        self.page.cdp("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def test_a_finger_scrolls_the_history_back(self):
+        emulate_phone(self.page, 360, 640)
+        self.long_session()
+        at_bottom = self.page.script("return document.getElementById('session').scrollTop")
+        self.assertGreater(at_bottom, 0, "the session fits the screen: nothing to scroll")
+        # Drags down, as to see what came before, until the banner shows.
+        self.touch("touchStart", 180, 150)
+        for step in range(1, 41):
+            self.touch("touchMove", 180, 150 + step * 10)
+        self.touch("touchEnd", 0, 0)
+        banner = TEXT_OF["banner"]
+        self.wait_for(lambda: self.page.script("""
+                const line = [...document.querySelectorAll('#output span')]
+                    .find((span) => span.textContent.startsWith(arguments[0]));
+                const box = line.getBoundingClientRect();
+                const view = document.getElementById('session').getBoundingClientRect();
+                return box.top >= view.top - 1 && box.bottom <= view.bottom + 1;
+            """, banner), lambda: "the banner is not in sight after the drag; scrolled to %r" %
+                      self.page.script("return document.getElementById('session').scrollTop"))
+
+    def test_a_long_press_selects_a_result_and_the_browser_copies_it(self):
+        # Desktop Chromium, even emulating touch, has no selection of its own
+        # on a long press; the page is held to what would stop one on a phone:
+        # a touch it cancels, or text that cannot be selected. The word under
+        # the finger is then selected as a phone's long press selects it, and
+        # the browser's own copy command copies it.
+        emulate_phone(self.page, 390, 844)
+        self.page.load(self.server.url + "index.html?1Ah%20/b")
+        self.page.wait_for("the result", lambda: QUESTION in self.page.lines()[-1:])
+        self.page.cdp("Browser.grantPermissions", {
+            "origin": self.server.url.rstrip("/"), "permissions": ["clipboardReadWrite"]})
+        x, y = self.page.script("""
+            window.cancelled = [];
+            for (const kind of ['touchstart', 'touchend', 'contextmenu', 'selectstart'])
+                window.addEventListener(kind, (event) => {
+                    if (event.defaultPrevented)
+                        cancelled.push(kind);
+                });
+            const line = [...document.querySelectorAll('#output span')]
+                .find((span) => span.textContent.includes('11010B'));
+            const text = line.firstChild;
+            const range = document.createRange();
+            const at = text.data.indexOf('11010B');
+            range.setStart(text, at + 2);
+            range.setEnd(text, at + 3);
+            const box = range.getBoundingClientRect();
+            return [box.left + box.width / 2, box.top + box.height / 2];
+        """)
+        self.page.cdp("Input.synthesizeTapGesture", {"x": x, "y": y, "duration": 1000,
+                                                      "gestureSourceType": "touch"})
+        selected = self.page.script("""
+            const at = document.caretRangeFromPoint(arguments[0], arguments[1]);
+            const selection = getSelection();
+            selection.collapse(at.startContainer, at.startOffset);
+            selection.modify('move', 'backward', 'word');
+            selection.modify('extend', 'forward', 'word');
+            document.dispatchEvent(new Event('selectstart', {cancelable: true}));
+            return selection.toString();
+        """, x, y)
+        self.assertEqual(self.page.script("return cancelled"), [])
+        self.assertEqual(selected.strip(), "11010B")
+        self.page.cdp("Input.dispatchKeyEvent", {"type": "rawKeyDown", "commands": ["copy"]})
+        self.page.cdp("Input.dispatchKeyEvent", {"type": "keyUp"})
+        self.assertEqual(self.page.clipboard().strip(), "11010B")
+
+    def whole_run(self, width, height, scheme="light"):
+        """A run that shows every text the program and the page have: the
+        opening, results, an invalid number, a stopped run and an ended one."""
+        emulate_phone(self.page, width, height, scheme)
+        self.page.load(self.server.url + "index.html")
+        for word in ["1111111111111111b", "\r", "y", "x", "\r", "Y"]:
+            self.page.type(Key(word.encode(), word.replace("\r", Keys.ENTER)))
+        self.page.wait_for("the second prompt", lambda: self.page.lines()[-1:] == [PROMPT])
+        self.page.driver.find_element(By.CSS_SELECTOR, "#command button").click()
+        self.page.wait_for("a stopped run", lambda: self.page.lines()[-1:] == [PROMPT])
+        self.page.keyboard.send_keys("7", Keys.ENTER, "n")
+        self.page.wait_for("the end of the run", lambda: NOTICE in self.page.lines()[-1])
+
+    def test_no_word_is_cut_on_a_narrow_phone(self):
+        with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as html:
+            starting = text_of(html.read(), "starting")
+        for width, height in NARROW:
+            with self.subTest(f"{width}x{height}"):
+                self.whole_run(width, height)
+                self.page.script("""
+                    const notice = document.createElement('span');
+                    notice.className = 'notice';
+                    notice.textContent = arguments[0] + '\\n';
+                    document.getElementById('output').prepend(notice);
+                """, starting)
+                self.assertEqual(self.page.cut_words(), [])
+
+    def test_text_and_controls_are_large_enough_and_every_text_has_its_contrast(self):
+        for scheme in ("light", "dark"):
+            for width, height in SHOWN:
+                with self.subTest(f"{scheme}, {width}x{height}"):
+                    self.whole_run(width, height, scheme)
+                    self.assertEqual(self.page.low_contrast(), [])
+                    self.assertEqual(self.page.small_text(14), [])
+                    self.assertEqual(self.page.small_controls(44), [])
+                    self.page.driver.save_screenshot(
+                        os.path.join(SCREENSHOTS, f"phone-{width}x{height}-{scheme}.png"))
+        # Light and dark are two faces, not one.
+        backgrounds = set()
+        for scheme in ("light", "dark"):
+            emulate_phone(self.page, 360, 640, scheme)
+            backgrounds.add(self.page.script("return getComputedStyle(document.body).backgroundColor"))
+        self.assertEqual(len(backgrounds), 2)
+
+    def test_the_console_keeps_the_screen_on_every_phone(self):
         for width, height in PHONES:
             with self.subTest(f"{width}x{height}"):
-                emulate_phone(self.page.driver, width, height)
-                self.page.load(self.server.url + "index.html")
-                for key in keys:
-                    self.page.type(key)
-                self.wait_for(lambda: screen_lines(self.page.rows())[-1:] == expected[-1:],
-                              lambda: "at %dx%d: %r" % (width, height, self.page.rows()))
-                shown = screen_lines(self.page.rows())
-                # Every row is a whole line of the program's: none is broken
-                # in two, so the screen is the native one's end.
-                self.assertEqual(shown, expected[-len(shown):])
-                view = self.page.driver.execute_script("""
-                    const rows = document.querySelector('.xterm-rows');
-                    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
-                    return {share: screen.height / visualViewport.height,
-                            inside: screen.bottom <= visualViewport.height + 0.5,
-                            font: parseFloat(getComputedStyle(rows).fontSize),
+                emulate_phone(self.page, width, height)
+                self.page.load(self.server.url + "index.html?65535")
+                self.page.wait_for("the result", lambda: QUESTION in self.page.lines()[-1:])
+                view = self.page.script("""
+                    const view = document.getElementById('session').getBoundingClientRect();
+                    const caret = document.getElementById('keys').getBoundingClientRect();
+                    return {share: view.height / visualViewport.height,
+                            inside: view.bottom <= visualViewport.height + 0.5,
+                            caretShown: caret.top >= view.top - 11 && caret.bottom <= view.bottom + 11,
                             viewport: document.querySelector('meta[name=viewport]').content};
                 """)
-                self.assertGreaterEqual(view["share"], TERMINAL_SHARE)
-                self.assertTrue(view["inside"], "the terminal's rows run off the screen")
-                self.assertGreaterEqual(view["font"], 9)
+                self.assertGreaterEqual(view["share"], CONSOLE_SHARE)
+                self.assertTrue(view["inside"], "the console runs off the screen")
+                self.assertTrue(view["caretShown"], "the field is out of sight")
                 self.assertNotRegex(view["viewport"], "user-scalable|maximum-scale",
                                     "pinch-zoom is disabled")
-                if (width, height) in SHOWN:
-                    self.page.driver.save_screenshot(
-                        os.path.join(SCREENSHOTS, f"phone-{width}x{height}.png"))
 
 
 class NothingForAxe(OpenPage):
@@ -683,9 +605,9 @@ class NothingForAxe(OpenPage):
     rung, and after the run, at a desktop's size and a phone's."""
 
     def violations(self):
-        if not self.page.driver.execute_script("return typeof axe !== 'undefined'"):
+        if not self.page.script("return typeof axe !== 'undefined'"):
             with open(AXE, encoding="utf-8") as script:
-                self.page.driver.execute_script(script.read())
+                self.page.script(script.read())
         return self.page.driver.execute_async_script(
             "axe.run(document).then((r) => arguments[0](r.violations.map((v) =>"
             " [v.id, v.help, v.nodes.map((n) => n.target.join(' '))])),"
@@ -696,24 +618,23 @@ class NothingForAxe(OpenPage):
         self.page.type(Key(b"", "0" * 17 + "1"))
         self.wait_for(lambda: self.page.bells_in_words() == 1, lambda: self.screen_text())
         self.assertEqual(self.violations(), [], "during a run")
-        for key in [Keys.ENTER, "n"]:
-            self.page.type(Key(b"", key))
+        self.type_all(Keys.ENTER, "n")
         self.wait_for(lambda: NOTICE in self.screen_text(), lambda: self.screen_text())
         self.assertEqual(self.violations(), [], "after a run")
 
     def test_at_a_desktops_size(self):
         self.check_a_run()
 
-    def test_on_a_phone(self):
-        emulate_phone(self.page.driver, 390, 844)
-        self.addCleanup(stop_emulating_phone, self.page.driver)
-        self.check_a_run()
+    def test_on_a_phone_light_and_dark(self):
+        self.addCleanup(stop_emulating_phone, self.page)
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme):
+                emulate_phone(self.page, 390, 844, scheme)
+                self.check_a_run()
 
 
 if __name__ == "__main__":
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ ends the native program with no core file
     PAGE, NATIVE, SCREENSHOTS, AXE, ZIP = (os.path.abspath(a) for a in sys.argv[1:6])
-    del sys.argv[1:6]
     os.makedirs(SCREENSHOTS, exist_ok=True)
-    result = unittest.main(exit=False, verbosity=2).result
-    sys.exit(0 if result.wasSuccessful() else 1)
+    sys.exit(harness.run_unittests(5))

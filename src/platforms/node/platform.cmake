@@ -1,14 +1,16 @@
 # The Node.js package: the core, the piped-input reader and the terminal line
 # editor, compiled by clang for 32-bit WebAssembly as for the web page, with
 # binaryen's Asyncify pass letting a terminal read wait for keys without
-# blocking Node; and its host, platforms/node/quorvane.js, which Node runs as
-# bin/quorvane. `npm pack` makes <build>/node/quorvane-VERSION.tgz of the
-# folder <build>/node/package: bin/quorvane, lib/quorvane.wasm, the part of
-# the host it shares with the page (lib/asyncify.js, which bin/quorvane
-# requires), the manual page (npm's `man` field links it on a global
-# install), the README and the licence. QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of
-# the build.
+# blocking Node; and its host, platforms/node/quorvane.js, which sh and then
+# Node run as bin/quorvane. `npm pack` makes <build>/node/quorvane-VERSION.tgz
+# of the folder <build>/node/package: bin/quorvane, lib/quorvane.wasm, the
+# part of the host it shares with the page (lib/asyncify.js, which
+# bin/quorvane requires), the manual page with a part about the package in
+# place of the DOS program's (npm's `man` field links it on a global
+# install), the package's own README for npm users, and the licence.
+# QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of the build.
 unset(QUORVANE_NODE_PACKAGE)
+find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_NPM NAMES npm DOC "Packs the Node.js package")
 
@@ -19,18 +21,10 @@ set(nodeTarball ${nodeFolder}/quorvane-${PROJECT_VERSION}.tgz)
 
 quorvane_add_platform(node
     TITLE "Node.js package"
-    # clang, with lld's wasm-ld.
-    COMPILER clang++ clang++-14 clang++-15 clang++-16
-    REQUIRES QUORVANE_WASM_OPT QUORVANE_NPM
-    # Block copies as WebAssembly's own instruction (bulk memory, which every
-    # Node since 12.5 runs), since there is no C library to call for them.
-    # The features stay marked in the linked program for the optimiser that
-    # clang runs after the link; the step below strips them.
-    FLAGS --target=wasm32 -mbulk-memory -Oz -flto -ffunction-sections -fdata-sections
-    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections
-    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
-    SOURCES ${QUORVANE_NODE_SOURCES}
-    PROGRAM quorvane-linked.wasm
+    TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
+    REQUIRES QUORVANE_WASM_LD QUORVANE_WASM_OPT QUORVANE_NPM
+    # How it is compiled and linked: CMakeLists.txt beside this file.
+    PROGRAMS quorvane-linked.wasm
     ARTIFACTS ${nodeTarball}
     SIZE ${nodeTarball}
     TESTS tests/node
@@ -58,8 +52,7 @@ set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json)
 foreach(copy
         "${nodeSources}/quorvane.js|bin/quorvane"
         "${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js|lib/asyncify.js"
-        "${PROJECT_SOURCE_DIR}/docs/quorvane.1|man/quorvane.1"
-        "${PROJECT_SOURCE_DIR}/README.md|README.md"
+        "${nodeSources}/README.md|README.md"
         "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE")
     string(REPLACE "|" ";" copy "${copy}")
     list(GET copy 0 source)
@@ -71,6 +64,16 @@ foreach(copy
         VERBATIM)
     list(APPEND packageFiles ${nodePackage}/${file})
 endforeach()
+
+add_custom_command(
+    OUTPUT ${nodePackage}/man/quorvane.1
+    COMMAND ${CMAKE_COMMAND} -DMANUAL=${PROJECT_SOURCE_DIR}/docs/quorvane.1
+            -DPART=${nodeSources}/manual-part.1 -DOUTPUT=${nodePackage}/man/quorvane.1
+            -P ${nodeSources}/manual.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/quorvane.1 ${nodeSources}/manual-part.1 ${nodeSources}/manual.cmake
+    COMMENT "Writing the Node.js package's manual page"
+    VERBATIM)
+list(APPEND packageFiles ${nodePackage}/man/quorvane.1)
 
 # npm gives every file in the tarball the same time and mode, so the same
 # files make the same bytes. Its cache and logs stay in the build folder.

@@ -5,4 +5,4 @@
 # Expects SHARED, SOURCE and DESTINATION.
 file(READ ${SHARED} shared)
 file(READ ${SOURCE} page)
-file(WRITE ${DESTINATION} "${shared}${page}")
+file(WRITE ${DESTINATION} "// Quorvane's web page. SPDX-License-Identifier: MIT (LICENSE.txt)\n${shared}${page}")

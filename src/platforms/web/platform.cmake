@@ -2,18 +2,18 @@
 # WebAssembly, with a console that talks to the page. binaryen's Asyncify pass
 # lets the program's reads wait for keys without blocking the browser. The
 # page lands in <build>/web/, which holds nothing else, so that the folder can
-# be copied to a static host as it is: index.html, its script and style, the
-# program (base64 in program.js, so that the page also works opened from a
-# file, where a browser refuses to fetch a .wasm), xterm.js, the terminal
-# view, copied from node_modules (npm ci), and the terminal's font,
-# Inconsolata (base64 in font.js, for the same reason), from there too. The program's objects and the bare
-# quorvane.wasm stay in <build>/web-program/. QUORVANE_WEB_PAGE holds the
-# path of index.html once the page is part of the build. The page is also
-# packed, in a folder of its own, as quorvane-VERSION-web.zip in
-# <build>/web-program/ (QUORVANE_WEB_ZIP), and installed, the Debian package
-# included, in share/quorvane/web/.
+# be copied to a static host as it is: index.html, its script and style, its
+# icon, the program (base64 in program.js, so that the page also works opened
+# from a file, where a browser refuses to fetch a .wasm) and Quorvane's
+# licence; all of it is Quorvane's own, and needs nothing from npm. The
+# program's objects and the bare quorvane.wasm stay in <build>/web-program/.
+# QUORVANE_WEB_PAGE holds the path of index.html once the page is part of the
+# build. The page is also packed, in a folder of its own, as
+# quorvane-VERSION-web.zip in <build>/web-program/ (QUORVANE_WEB_ZIP), and
+# installed, the Debian package included, in share/quorvane/web/.
 unset(QUORVANE_WEB_PAGE)
 unset(QUORVANE_WEB_ZIP)
+find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
 
@@ -22,75 +22,48 @@ set(wasmOutput ${CMAKE_BINARY_DIR}/web-program)
 set(webPageSources ${PROJECT_SOURCE_DIR}/src/platforms/web/page)
 # The host's side of the program's waits, shared with the Node.js package.
 set(wasmHostScript ${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js)
-set(xtermPackages ${PROJECT_SOURCE_DIR}/node_modules/@xterm)
-set(fontPackage ${PROJECT_SOURCE_DIR}/node_modules/@fontsource/inconsolata)
-set(fontFile ${fontPackage}/files/inconsolata-latin-400-normal.woff2)
 set(QUORVANE_WASM_PROGRAM ${wasmOutput}/quorvane.wasm)
 set(programScript ${webOutput}/program.js)
-set(fontScript ${webOutput}/font.js)
 
-# The page's own files and xterm.js's, with the licences of xterm.js and of
-# the font beside them; without them (npm ci) only the program is built.
-set(xtermFiles
-    ${xtermPackages}/xterm/lib/xterm.js
-    ${xtermPackages}/xterm/css/xterm.css
-    ${xtermPackages}/addon-fit/lib/addon-fit.js)
-set(xtermFound TRUE)
-foreach(file ${xtermFiles} ${xtermPackages}/xterm/LICENSE ${fontFile} ${fontPackage}/LICENSE)
-    if(NOT EXISTS ${file})
-        set(xtermFound FALSE)
-    endif()
-endforeach()
+# The page's own files, all Quorvane's, with Quorvane's licence beside them.
 set(pageCopies)
-if(xtermFound)
-    foreach(source
-            ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
-            ${webPageSources}/favicon.svg
-            ${xtermFiles})
-        get_filename_component(name ${source} NAME)
-        list(APPEND pageCopies "${source}|${webOutput}/${name}")
-    endforeach()
-    list(APPEND pageCopies "${xtermPackages}/xterm/LICENSE|${webOutput}/xterm-LICENSE.txt"
-        "${fontPackage}/LICENSE|${webOutput}/inconsolata-LICENSE.txt")
-endif()
+foreach(source
+        ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
+        ${webPageSources}/favicon.svg)
+    get_filename_component(name ${source} NAME)
+    list(APPEND pageCopies "${source}|${webOutput}/${name}")
+endforeach()
+list(APPEND pageCopies "${PROJECT_SOURCE_DIR}/LICENSE|${webOutput}/LICENSE.txt")
 set(pageFiles)
 foreach(copy ${pageCopies})
     string(REGEX REPLACE "^.*\\|" "" file "${copy}")
     list(APPEND pageFiles ${file})
 endforeach()
-if(xtermFound)
-    list(APPEND pageFiles ${fontScript})
-endif()
 set(webFolder quorvane-${PROJECT_VERSION}-web)
-set(webShipping)
-if(xtermFound)
-    set(webShipping
-        ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
-        INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
-endif()
+set(webShipping
+    ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+    INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
 
 quorvane_add_platform(web
     TITLE "Web page"
-    # clang, with lld's wasm-ld.
-    COMPILER clang++ clang++-14 clang++-15 clang++-16
-    REQUIRES QUORVANE_WASM_OPT QUORVANE_BASE64
-    # Optimised across the sources at link time, the program is a sixth smaller.
-    FLAGS --target=wasm32 -Oz -flto -ffunction-sections -fdata-sections
-    LINK_FLAGS -nostdlib -Wl,--no-entry,--gc-sections,--strip-all
-    PROBE "extern \"C\" __attribute__((export_name(\"probe\"))) int probe() { return 1; }\n"
-    SOURCES ${QUORVANE_WEB_SOURCES}
+    TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
+    REQUIRES QUORVANE_WASM_LD QUORVANE_WASM_OPT QUORVANE_BASE64
+    # How it is compiled and linked: CMakeLists.txt beside this file.
+    PROGRAMS quorvane-linked.wasm
     FOLDER web-program
-    PROGRAM quorvane-linked.wasm
     ARTIFACTS ${programScript} ${pageFiles}
     ${webShipping}
     SIZE ${QUORVANE_WASM_PROGRAM}
     TESTS tests/web
-    # Built with clang's wasm-ld and binaryen's wasm-opt (npm, with the DOS
-    # platform's, brings xterm.js); tested in Chromium driven by Debian's
-    # Selenium, beside the native program in tmux.
+    # Built with clang's wasm-ld and binaryen's wasm-opt; tested in Chromium
+    # driven by Debian's Selenium, beside the native program in tmux, with
+    # axe-core from npm; in Firefox ESR driven by puppeteer-core (npm) over
+    # WebDriver BiDi; in WebKitGTK's MiniBrowser driven by Selenium through
+    # WebKitWebDriver, on Xvfb's screen.
     NEEDS clang++ clang  wasm-ld lld  wasm-opt binaryen  npm npm  chromium chromium
         chromedriver chromium-driver  tmux tmux
-        /usr/lib/python3/dist-packages/selenium python3-selenium)
+        /usr/lib/python3/dist-packages/selenium python3-selenium
+        firefox-esr firefox-esr  WebKitWebDriver webkit2gtk-driver  Xvfb xvfb)
 if(NOT QUORVANE_WEB_LINKED)
     return()
 endif()
@@ -113,28 +86,13 @@ add_custom_command(
             -P ${PROJECT_SOURCE_DIR}/src/platforms/web/base64-script.cmake
     DEPENDS ${QUORVANE_WASM_PROGRAM} ${PROJECT_SOURCE_DIR}/src/platforms/web/base64-script.cmake
     VERBATIM)
-if(xtermFound)
-    add_custom_command(
-        OUTPUT ${fontScript}
-        COMMAND ${CMAKE_COMMAND} -DFILE=${fontFile} -DSCRIPT=${fontScript}
-                -DNAME=quorvaneFont -DBASE64=${QUORVANE_BASE64}
-                -P ${PROJECT_SOURCE_DIR}/src/platforms/web/base64-script.cmake
-        DEPENDS ${fontFile} ${PROJECT_SOURCE_DIR}/src/platforms/web/base64-script.cmake
-        VERBATIM)
-endif()
-
-# xterm.js, nearly all that the page runs, gets the hint that has it compiled
-# while it downloads (src/platforms/web/compile-hint.cmake); the page's script gets
-# the part it shares with the Node.js package in front (src/platforms/web/page-script.cmake).
+# The page's script gets the part it shares with the Node.js package in front
+# (src/platforms/web/page-script.cmake).
 foreach(copy ${pageCopies})
     string(REPLACE "|" ";" copy "${copy}")
     list(GET copy 0 source)
     list(GET copy 1 file)
-    if(file MATCHES "/xterm\\.js$")
-        set(script ${PROJECT_SOURCE_DIR}/src/platforms/web/compile-hint.cmake)
-        set(inputs ${script})
-        set(command ${CMAKE_COMMAND} -DSOURCE=${source} -DDESTINATION=${file} -P ${script})
-    elseif(file MATCHES "/page\\.js$")
+    if(file MATCHES "/page\\.js$")
         set(script ${PROJECT_SOURCE_DIR}/src/platforms/web/page-script.cmake)
         set(inputs ${script} ${wasmHostScript})
         set(command ${CMAKE_COMMAND} -DSHARED=${wasmHostScript} -DSOURCE=${source}
@@ -149,14 +107,5 @@ foreach(copy ${pageCopies})
         DEPENDS ${source} ${inputs}
         VERBATIM)
 endforeach()
-if(xtermFound)
-    set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
-    # Whoever installs the page installs xterm.js and the font with it: their
-    # licences join Quorvane's in the installation's copyright file.
-    list(APPEND QUORVANE_BUNDLED_LICENSES
-        "xterm.js, in share/quorvane/web/xterm.js and addon-fit.js|${xtermPackages}/xterm/LICENSE"
-        "the Inconsolata font, in share/quorvane/web/font.js|${fontPackage}/LICENSE")
-    set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
-else()
-    message(STATUS "Web page: xterm.js or its font is not in node_modules (npm ci installs them), so only ${QUORVANE_WASM_PROGRAM} is built, not the page")
-endif()
+set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
+set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)

@@ -1,7 +1,16 @@
-// The page around the program: a terminal view, and a few lines that move
-// bytes between it and the program. Everything the user sees in the terminal
-// comes from the program itself, the line editing included; the page adds
-// only a notice when a run ends or is stopped, and says the bell in words.
+// The page around the program: a console made of the browser's own text and
+// input, and a few lines that move bytes between it and the program.
+// Everything the user sees in the console comes from the program itself, the
+// line editing included; the page adds only a notice when a run starts, ends
+// or is stopped, and says the bell in words.
+//
+// What the program writes is plain text with CR, LF, BS and BEL and no escape
+// sequence, so the console is lines of text in a log, which the browser
+// wraps between words, scrolls by finger, selects and copies, and reads to a
+// screen reader. The keys come from a real text field, so that a phone's
+// keyboard, its suggestions, dictation, composition and paste reach the
+// program as they reach any field: whatever the field gains is typed, and
+// whatever it loses is a Backspace.
 'use strict';
 
 // KeyResult, ProgramExit and ResumableProgram, which the Node.js package
@@ -15,16 +24,14 @@
     // as a new process would. Its reads wait without blocking the browser
     // until a key or the end of a wait comes.
     class Run {
-        constructor(terminal, onEnd) {
-            this.terminal = terminal;
+        constructor(screen, onEnd) {
+            this.screen = screen;
             this.onEnd = onEnd;
             this.keys = [];
             this.abandoned = false;
         }
 
-        // Starts once the page's notices so far are on the screen.
-        async start(compiling, commandLine, noticesShown) {
-            await noticesShown;
+        async start(compiling, commandLine) {
             const instance = await WebAssembly.instantiate(await compiling, {
                 page: {
                     write: (address, count) => this.write(address, count),
@@ -47,7 +54,7 @@
         }
 
         write(address, count) {
-            this.terminal.write(new Uint8Array(this.program.memory.buffer, address, count).slice());
+            this.screen.write(new Uint8Array(this.program.memory.buffer, address, count));
         }
 
         type(bytes) {
@@ -62,6 +69,172 @@
                 this.resumable.stop();
         }
     }
+
+    // The lines written so far, as a terminal would show them: each finished
+    // line a span ending in a line break, and the line being written last,
+    // with the column where the next character goes. A carriage return goes
+    // back to the line's start, a backspace one column back, a bell rings.
+    class Screen {
+        constructor(log, view, onBell) {
+            this.log = log;
+            this.view = view;
+            this.onBell = onBell;
+            this.decoder = new TextDecoder();
+            this.line = '';
+            this.column = 0;
+            this.current = this.newLine('');
+        }
+
+        newLine(text, kind) {
+            const line = document.createElement('span');
+            if (kind)
+                line.className = kind;
+            line.textContent = text;
+            this.log.append(line);
+            return line;
+        }
+
+        write(bytes) {
+            for (const character of this.decoder.decode(bytes, {stream: true}))
+                this.put(character);
+            // Blanks after the column are what an erase (BS, blank, BS) left.
+            if (this.line.slice(this.column).trim() === '')
+                this.line = this.line.slice(0, this.column);
+            this.current.textContent = this.line;
+            this.view.scrollTop = this.view.scrollHeight;
+        }
+
+        put(character) {
+            switch (character) {
+            case '\r':
+                this.column = 0;
+                break;
+            case '\n':
+                this.current.textContent = this.line + '\n';
+                this.line = '';
+                this.column = 0;
+                this.current = this.newLine('');
+                break;
+            case '\b':
+                this.column = Math.max(0, this.column - 1);
+                break;
+            case '\x07':
+                this.onBell();
+                break;
+            default:
+                if (character < ' ' || character === '\x7f')
+                    break;
+                this.line = this.line.slice(0, this.column) + character + this.line.slice(this.column + 1);
+                ++this.column;
+            }
+        }
+
+        // A notice of the page's own, dimmed so that it stands apart from the
+        // program's output, on a line of its own.
+        notice(text) {
+            if (this.line !== '') {
+                this.current.textContent = this.line + '\n';
+                this.current = this.newLine('');
+            }
+            this.current.className = 'notice';
+            this.current.textContent = `[${text}]\n`;
+            this.line = '';
+            this.column = 0;
+            this.current = this.newLine('');
+            this.view.scrollTop = this.view.scrollHeight;
+        }
+    }
+
+    // The bytes the keys with no text of their own send, as a terminal
+    // sends them: what the terminal line editor reads.
+    const keyBytes = {
+        Enter: '\r', Backspace: '\x7f', Tab: '\t', Escape: '\x1b',
+        ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', ArrowRight: '\x1b[C', ArrowLeft: '\x1b[D',
+        Home: '\x1b[H', End: '\x1b[F', Insert: '\x1b[2~', Delete: '\x1b[3~',
+        PageUp: '\x1b[5~', PageDown: '\x1b[6~',
+        F1: '\x1bOP', F2: '\x1bOQ', F3: '\x1bOR', F4: '\x1bOS', F5: '\x1b[15~', F6: '\x1b[17~',
+        F7: '\x1b[18~', F8: '\x1b[19~', F9: '\x1b[20~', F10: '\x1b[21~', F11: '\x1b[23~',
+        F12: '\x1b[24~',
+    };
+    // Ctrl with these gives the control characters beyond Ctrl-A to Ctrl-Z.
+    const controlPunctuation = {'@': 0, ' ': 0, '[': 0x1b, '\\': 0x1c, ']': 0x1d, '^': 0x1e, '_': 0x1f};
+
+    // What a key pressed sends, or null when the browser should have it:
+    // text goes into the field and on from there; Shift+Tab leaves the
+    // console; Ctrl+C with a selection copies it; Ctrl+V, Ctrl+Shift+V and
+    // Shift+Insert paste.
+    function bytesOfKey(event, hasSelection) {
+        if (event.isComposing || event.altKey || event.metaKey)
+            return null;
+        if (event.ctrlKey) {
+            if (event.shiftKey || event.key.length !== 1)
+                return null;
+            const key = event.key.toLowerCase();
+            if (key === 'v' || (key === 'c' && hasSelection))
+                return null;
+            if (key >= 'a' && key <= 'z')
+                return String.fromCharCode(key.charCodeAt(0) - 96);
+            return key in controlPunctuation ? String.fromCharCode(controlPunctuation[key]) : null;
+        }
+        if (event.shiftKey && (event.key === 'Tab' || event.key === 'Insert'))
+            return null;
+        return keyBytes[event.key] || null;
+    }
+
+    // The field that takes the keys. It holds one blank that the program
+    // never sees, so that a Backspace always has something to delete (a soft
+    // keyboard sends nothing for an empty field); what it gains is typed,
+    // the blank lost is a Backspace, and then it holds its blank alone
+    // again. A composition may rewrite what it has put in so far, so what it
+    // gives is taken once it ends; meanwhile the field shows it.
+    class KeyField {
+        constructor(field, type) {
+            this.field = field;
+            this.type = type;
+            this.reset();
+            field.addEventListener('compositionstart', () => field.classList.add('composing'));
+            field.addEventListener('compositionend', () => {
+                field.classList.remove('composing');
+                this.take();
+            });
+            field.addEventListener('input', (event) => {
+                if (!event.isComposing)
+                    this.take();
+            });
+            // Pasted text is typed as it stands, line breaks as Enter, where
+            // a field would drop them.
+            field.addEventListener('paste', (event) => {
+                const text = event.clipboardData && event.clipboardData.getData('text/plain');
+                if (!text)
+                    return;
+                event.preventDefault();
+                this.type(text.replace(/\r\n?|\n/g, '\r'));
+            });
+        }
+
+        reset() {
+            this.field.value = KeyField.kept;
+            this.field.setSelectionRange(1, 1);
+        }
+
+        // What the field holds besides its blank is typed, wherever the
+        // caret put it; the blank gone, the field is empty: a Backspace.
+        take() {
+            const now = this.field.value;
+            const kept = KeyField.kept;
+            this.reset();
+            if (now.length < kept.length) {
+                this.type('\x7f');
+                return;
+            }
+            const at = now.startsWith(kept) ? 0 : now.endsWith(kept) ? now.length - kept.length
+                : now.indexOf(kept);
+            const typed = at < 0 ? now : now.slice(0, at) + now.slice(at + kept.length);
+            if (typed !== '')
+                this.type(typed);
+        }
+    }
+    KeyField.kept = ' ';
 
     // The command line is the address's query string, decoded: index.html?1Ah%20/b
     // runs as "quorvane 1Ah /b" would.
@@ -83,75 +256,6 @@
         }
     }
 
-    const field = document.getElementById('command-line');
-    const status = document.getElementById('status');
-    const view = document.getElementById('terminal');
-    const bellWords = document.getElementById('bell-words');
-
-    // The bell rings only where the line editor refuses a character past
-    // the 17 that a number may have.
-    const refusedInWords = 'Not taken: a number has at most 17 characters.';
-
-    // Every line the program writes stays whole on one row: the font is as
-    // large as lets the longest, the instructions' 63 characters, fit, with
-    // half a cell to spare for rounding, down to 9 pixels. The page brings
-    // Inconsolata, whose characters are half as wide as high where most
-    // monospace fonts' are 0.6: at 360 pixels the type is then 10.75 pixels,
-    // and 12 from 412 pixels up, the least size that Lighthouse calls legible.
-    const fontFamily = 'Inconsolata, DejaVu Sans Mono, Menlo, Consolas, monospace';
-    const longestLine = 63;
-    const fontSizes = { largest: 16, smallest: 9 };
-    const scrollBarWidth = 14;  // what the fit addon keeps for xterm.js's scroll bar
-    const measuring = document.createElement('canvas').getContext('2d');
-
-    // A cell of the terminal at a font size, as xterm.js measures it (where
-    // a browser gives no font height, a guess, which the fit puts right).
-    function cellSize(fontSize) {
-        measuring.font = `${fontSize}px ${fontFamily}`;
-        const metrics = measuring.measureText('W');
-        const pixels = window.devicePixelRatio;
-        const height = (metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent) || fontSize * 1.2;
-        return { width: metrics.width, height: Math.ceil(height * pixels) / pixels };
-    }
-
-    function roomForTerminal() {
-        const style = getComputedStyle(view);
-        return { width: parseInt(style.width) - scrollBarWidth, height: parseInt(style.height) };
-    }
-
-    function fittingFontSize(room) {
-        const widthPerPixel = cellSize(100).width / 100;
-        const fitting = Math.floor(room.width / (longestLine + 0.5) / widthPerPixel * 4) / 4;
-        return Math.min(fontSizes.largest, Math.max(fontSizes.smallest, fitting));
-    }
-
-    // The terminal made at the size it will have, so that it is laid out
-    // once rather than made at xterm.js's own size and then resized.
-    function makeTerminal() {
-        const room = roomForTerminal();
-        const fontSize = fittingFontSize(room);
-        const cell = cellSize(fontSize);
-        return new Terminal({
-            cursorBlink: true,
-            fontFamily,
-            fontSize,
-            cols: Math.max(2, Math.floor(room.width / cell.width)),
-            rows: Math.max(1, Math.floor(room.height / cell.height)),
-            theme: { background: '#1e1e1e', foreground: '#d8d8d8' },
-        });
-    }
-
-    function fitTerminal(terminal, fit) {
-        const fontSize = fittingFontSize(roomForTerminal());
-        if (terminal.options.fontSize !== fontSize)
-            terminal.options.fontSize = fontSize;
-        fit.fit();
-        while (terminal.cols < longestLine && terminal.options.fontSize > fontSizes.smallest) {
-            terminal.options.fontSize -= 0.25;
-            fit.fit();
-        }
-    }
-
     // The page is as tall as what is visible of it: an on-screen keyboard
     // shrinks the visual viewport, where some phones leave the layout as it
     // was. Scaled back by the zoom, so that pinching changes nothing.
@@ -165,45 +269,16 @@
         follow();
     }
 
-    // Gives the browser its turn, so that the start is several short tasks
-    // and a key or a paint need not wait for all of it.
-    const browsersTurn = () => new Promise((resolve) => setTimeout(resolve, 0));
+    const field = document.getElementById('command-line');
+    const status = document.getElementById('status');
+    const view = document.getElementById('session');
+    const log = document.getElementById('output');
+    const keys = document.getElementById('keys');
+    const bellWords = document.getElementById('bell-words');
 
-    const programBytes = Uint8Array.from(atob(quorvaneProgram), (c) => c.charCodeAt(0));
-    const compiling = WebAssembly.compile(programBytes);
-    let terminal = null;
-    let run = null;
-    let ended = false;
-
-    // A notice of the page's own, dimmed so that it stands apart from the
-    // program's output, on a line of its own once that output is shown.
-    let noticesShown = Promise.resolve();
-    function writeNotice(text) {
-        noticesShown = noticesShown.then(() => new Promise((shown) => {
-            terminal.write('', () => {
-                const lineBreak = terminal.buffer.active.cursorX === 0 ? '' : '\r\n';
-                terminal.write(`${lineBreak}\x1b[2m[${text}]\x1b[0m\r\n`, shown);
-            });
-        }));
-    }
-
-    function startRun(commandLine) {
-        if (run && !ended) {
-            run.abandon();
-            writeNotice('Quorvane stopped.');
-        }
-        ended = false;
-        status.textContent = 'Running.';
-        run = new Run(terminal, (exitStatus) => endRun(exitStatus));
-        run.start(compiling, commandLine, noticesShown);
-        terminal.focus();
-    }
-
-    function endRun(exitStatus) {
-        ended = true;
-        status.textContent = `Ended with exit status ${exitStatus}.`;
-        writeNotice(`Quorvane ended with exit status ${exitStatus}. Press any key or Run to start again.`);
-    }
+    // The bell rings only where the line editor refuses a character past
+    // the 17 that a number may have.
+    const refusedInWords = 'Not taken: a number has at most 17 characters.';
 
     // Each bell flashes for the whole of its time, one soon after another
     // too, and is said in words for those who do not see the flash.
@@ -218,85 +293,104 @@
         bellWords.textContent = bellWords.textContent === refusedInWords ? `${refusedInWords}\u00a0` : refusedInWords;
     }
 
-    // Ctrl-C copies when there is a selection; without one it is the
-    // program's interrupt key, as in a terminal. Ctrl-V (Cmd-V on a Mac)
-    // is left to the browser, which pastes, as in any other text box of a
-    // page; the pasted text comes in as keys typed.
-    function isCopy(event) {
-        return event.ctrlKey && !event.shiftKey && !event.altKey && event.key === 'c' &&
-            terminal.hasSelection();
+    const programBytes = Uint8Array.from(atob(quorvaneProgram), (c) => c.charCodeAt(0));
+    const compiling = WebAssembly.compile(programBytes);
+    const screen = new Screen(log, view, ringBell);
+    let run = null;
+    let ended = false;
+
+    function startRun(commandLine) {
+        if (run && !ended) {
+            run.abandon();
+            screen.notice('Quorvane stopped.');
+        }
+        ended = false;
+        status.textContent = 'Running.';
+        run = new Run(screen, (exitStatus) => endRun(exitStatus));
+        run.start(compiling, commandLine).then(() => {
+            // Until the program writes, the page says that it is starting.
+            const starting = document.getElementById('starting');
+            if (starting)
+                starting.remove();
+        });
     }
-    function isPaste(event) {
-        return (event.ctrlKey || event.metaKey) && !event.shiftKey && !event.altKey &&
-            event.key.toLowerCase() === 'v';
+
+    function endRun(exitStatus) {
+        ended = true;
+        status.textContent = `Ended with exit status ${exitStatus}.`;
+        screen.notice(`Quorvane ended with exit status ${exitStatus}. Press any key or Run to start again.`);
+    }
+
+    // What is typed goes to the program; once a run has ended, a key starts
+    // a new one and goes no further.
+    function type(text) {
+        if (ended)
+            startRun(field.value);
+        else
+            run.type(encoder.encode(text));
+    }
+
+    function hasSelection() {
+        const selection = window.getSelection();
+        return selection !== null && !selection.isCollapsed && selection.toString() !== '';
+    }
+
+    // The keyboard belongs to the console unless the user is in the command
+    // field or on the Run button: a key pressed anywhere else goes to the
+    // program, its text and pastes through the key field, which it is
+    // given to; with text selected, any other key stays the browser's (Ctrl+C
+    // copies).
+    // A tap or a click on the console that selects nothing gives it the
+    // field too, and so the phone's keyboard.
+    function forConsole(event) {
+        return !(event.target instanceof Element && event.target.closest('#command'));
+    }
+
+    // A key whose text or paste the field should take.
+    function givesText(event) {
+        if (event.ctrlKey || event.metaKey)
+            return event.key.toLowerCase() === 'v';
+        return event.key.length === 1 || (event.shiftKey && event.key === 'Insert');
     }
 
     function listen() {
-        terminal.onData((data) => {
-            if (ended)
-                startRun(field.value);  // the key that starts the new run goes no further
-            else
-                run.type(encoder.encode(data));
+        new KeyField(keys, type);
+        document.addEventListener('keydown', (event) => {
+            if (!forConsole(event))
+                return;
+            const selected = hasSelection();
+            const bytes = bytesOfKey(event, selected);
+            if (document.activeElement !== keys && (!selected || bytes !== null || givesText(event)))
+                keys.focus({preventScroll: true});
+            if (bytes === null)
+                return;
+            event.preventDefault();
+            type(bytes);
         });
-        terminal.onBell(ringBell);
-        terminal.attachCustomKeyEventHandler((event) =>
-            !(event.type === 'keydown' && (isCopy(event) || isPaste(event))));
-        // The keyboard belongs to the terminal unless the user picks the
-        // field or the button: a key pressed anywhere else goes to it.
-        const focusTerminal = () => {
-            if (document.activeElement === document.body)
-                terminal.focus();
-        };
-        window.addEventListener('focus', focusTerminal);
-        document.addEventListener('keydown', focusTerminal, true);
+        window.addEventListener('focus', () => {
+            if (document.activeElement === document.body || document.activeElement === null)
+                keys.focus({preventScroll: true});
+        });
+        view.addEventListener('click', () => {
+            if (!hasSelection())
+                keys.focus({preventScroll: true});
+        });
 
         document.getElementById('command').addEventListener('submit', (event) => {
             event.preventDefault();
             showCommandLineInAddress(field.value);
             startRun(field.value);
+            keys.focus({preventScroll: true});
         });
     }
 
-    // The run starts at once, and keys typed early wait for it, while the
-    // terminal is shown in steps of its own.
-    // The font comes as base64, which a page opened from a file can load
-    // where it is refused a font file; without it the page goes on with
-    // one of the others.
-    async function loadFont() {
-        try {
-            const bytes = Uint8Array.from(atob(quorvaneFont), (c) => c.charCodeAt(0));
-            document.fonts.add(await new FontFace('Inconsolata', bytes).load());
-        } catch (unreadable) {
-            console.warn('The terminal font could not be read:', unreadable);
-        }
-    }
-
-    async function open() {
-        followVisibleHeight();
-        await loadFont();
-        terminal = makeTerminal();
-        const fit = new FitAddon.FitAddon();
-        terminal.loadAddon(fit);
-        listen();
-        // The address's command line runs as it stands: the field cannot hold
-        // a line break (a browser takes them out of a text field), which the
-        // program refuses in a command line, as its manual says.
-        const commandLine = commandLineFromAddress();
-        field.value = commandLine;
-        startRun(commandLine);
-        await browsersTurn();
-        terminal.open(view);
-        // The page says how to leave the terminal, and so is the terminal
-        // described to a screen reader.
-        terminal.textarea.setAttribute('aria-describedby', 'terminal-keys');
-        terminal.focus();
-        await browsersTurn();
-        // The screen's text in the page for screen readers, a step of its own.
-        terminal.options.screenReaderMode = true;
-        await browsersTurn();
-        fitTerminal(terminal, fit);
-        new ResizeObserver(() => fitTerminal(terminal, fit)).observe(view);
-    }
-
-    open();
+    // The address's command line runs as it stands: the field cannot hold
+    // a line break (a browser takes them out of a text field), which the
+    // program refuses in a command line, as its manual says.
+    followVisibleHeight();
+    listen();
+    const commandLine = commandLineFromAddress();
+    field.value = commandLine;
+    startRun(commandLine);
+    keys.focus({preventScroll: true});
 })();
