@@ -49,8 +49,9 @@ endmacro()
 #     FOLDER <name>            where it is built, under the build folder
 #                              (default: <name>)
 #     PROGRAMS <file>...       what the platform's build links, relative to
-#                              FOLDER: the program first, then any other (a
-#                              test's helper, say)
+#                              FOLDER: the program first
+#     TEST_PROGRAMS <file>...  what it links besides for the tests (a test's
+#                              helper), when they are built
 #     ON_REQUEST               left out of a plain build (the README's first
 #                              command, which should reach the prompt quickly):
 #                              made when the tests are built, or by a target
@@ -94,7 +95,7 @@ endmacro()
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST"
         "TITLE;TOOLCHAIN;FOLDER;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
-        "OPTIONS;REQUIRES;PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
+        "OPTIONS;REQUIRES;PROGRAMS;TEST_PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
     unset(QUORVANE_${upper}_LINKED PARENT_SCOPE)
     unset(QUORVANE_${upper}_FOLDER PARENT_SCOPE)
@@ -121,6 +122,9 @@ function(quorvane_add_platform name)
         set(arg_FOLDER ${name})
     endif()
     set(folder ${CMAKE_BINARY_DIR}/${arg_FOLDER})
+    if(QUORVANE_BUILD_TESTS)
+        list(APPEND arg_PROGRAMS ${arg_TEST_PROGRAMS})
+    endif()
     set(programs)
     foreach(program ${arg_PROGRAMS})
         list(APPEND programs ${folder}/${program})

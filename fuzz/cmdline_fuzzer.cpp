@@ -1,7 +1,7 @@
 // Any command tail through splitCommandTail and interpretParameters. The
 // tokens and the command line are each allocated on their own, and TokenArea
-// and NumberArgument come last in them, so AddressSanitizer's redzones after
-// them catch any write past either. Beyond that: a successful split leaves well-formed
+// comes last in them, so AddressSanitizer's redzones after it catch any write
+// past it. Beyond that: a successful split leaves well-formed
 // tokens, and the interpretation matches one made here from those tokens.
 #include <algorithm>
 #include <cstdint>
@@ -103,7 +103,7 @@ Interpretation interpretTokens(const Split& split)
             applied = false;
         } else {
             meaning.flags |= numberGiven;
-            meaning.number = token.size() > numberTextCapacity ? "" : token;
+            meaning.number = token;
         }
         walked += token.size() + 1;
         if (!applied || walked >= tokenAreaSize) {
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(options.flags == expected.flags);
     FUZZ_CHECK(options.parametersAccepted == expected.accepted);
     if (expected.accepted && (expected.flags & numberGiven) != 0)
-        FUZZ_CHECK(commandLine->NumberArgument == expected.number);
+        FUZZ_CHECK(commandLine->numberToken == expected.number);
 
     // A parameter error, exactly when the tail was bad.
     bool reportsError = !expected.accepted && !(split.succeeded && split.tokens.empty());

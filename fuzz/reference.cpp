@@ -27,7 +27,8 @@ std::optional<uint16_t> readDigits(const std::string& digits, const char* digitS
 
 std::optional<uint16_t> referenceParse(const std::string& text)
 {
-    if (text.empty())
+    // A number is at most 17 characters, however it was given.
+    if (text.empty() || text.size() > 17)
         return std::nullopt;
     char last = text.back();
     std::string front = text.substr(0, text.size() - 1);

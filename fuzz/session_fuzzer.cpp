@@ -59,20 +59,18 @@ RunInput readRunInput(const uint8_t* data, size_t size)
 }
 
 // The tail is the arguments joined as a DOS shell passes them, or, when no
-// DOS tail can hold them, a tail the splitter refuses.
+// DOS tail can hold them, none.
 void checkTail(const std::vector<std::string>& arguments, const uint8_t* tail)
 {
     std::string joined;
     for (const std::string& argument : arguments)
         joined += " " + argument;
     bool fits = joined.size() <= commandTailTextLimit && joined.find('\r') == std::string::npos;
+    FUZZ_CHECK((tail != nullptr) == fits);
     if (fits) {
         FUZZ_CHECK(tail[0] == joined.size());
         FUZZ_CHECK(std::memcmp(tail + 1, joined.data(), joined.size()) == 0);
         FUZZ_CHECK(tail[1 + joined.size()] == carriageReturn);
-    } else {
-        CommandTokens tokens;
-        FUZZ_CHECK(!splitCommandTail(tail, tokens));
     }
 }
 
@@ -192,21 +190,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<const char*> argv = {"quorvane"};
     for (const std::string& argument : run.arguments)
         argv.push_back(argument.c_str());
-    uint8_t tail[commandTailSize];
-    buildCommandTail(static_cast<int>(argv.size()), argv.data(), tail);
+    uint8_t tailArea[commandTailSize];
+    const uint8_t* tail = buildCommandTail(static_cast<int>(argv.size()), argv.data(), tailArea);
     checkTail(run.arguments, tail);
 
     // Whether the tail is empty of tokens, which opens the run without a message.
     CommandTokens tokens;
-    bool noTokens = splitCommandTail(tail, tokens) && tokens.tokenCount == 0;
+    bool noTokens = tail != nullptr && splitCommandTail(tail, tokens) && tokens.tokenCount == 0;
 
     fuzz::startConsole(run.input, run.inputSize, run.chunkSize);
     auto state = std::make_unique<RunState>();
     uint8_t code = runSession(tail, *state);
     const CommandLine& commandLine = state->commandLine;
     const RunOptions& options = commandLine.options;
-    FUZZ_CHECK(std::memchr(commandLine.NumberArgument, '\0', numberTextSize) != nullptr);
-    std::string numberArgument = commandLine.NumberArgument;
+    std::string numberArgument =
+        (options.flags & numberGiven) != 0 ? commandLine.numberToken : "";
 
     FUZZ_CHECK(code == 0 || code == 1);
     const std::vector<ConsoleEvent>& events = fuzz::consoleEvents();

@@ -29,11 +29,17 @@ set(QUORVANE_HOST_SOURCES
 set(QUORVANE_FREESTANDING_SOURCES
     ${QUORVANE_SOURCE_DIR}/freestanding/runtime.cpp)
 
+# The four console services of the programs that read a terminal or a byte
+# stream themselves (POSIX, Windows, the Node.js package), over the host each
+# one's console gives.
+set(QUORVANE_HOST_CONSOLE_SOURCES ${QUORVANE_SOURCE_DIR}/host/host_console.cpp)
+
 # A command tail from a C program's arguments: the POSIX program's and the
 # Node.js package's.
 set(QUORVANE_ARGV_TAIL_SOURCES
     ${QUORVANE_SOURCE_DIR}/host/argv_tail.cpp)
 set(QUORVANE_POSIX_SOURCES
+    ${QUORVANE_HOST_CONSOLE_SOURCES}
     ${QUORVANE_SOURCE_DIR}/platforms/posix/main.cpp
     ${QUORVANE_SOURCE_DIR}/platforms/posix/console.cpp
     ${QUORVANE_SOURCE_DIR}/platforms/posix/output.cpp
@@ -52,6 +58,7 @@ set(QUORVANE_WINDOWS_KEYS_SOURCES
     ${QUORVANE_SOURCE_DIR}/platforms/windows/console_keys.cpp)
 set(QUORVANE_WINDOWS_SOURCES
     ${QUORVANE_SOURCE_DIR}/platforms/windows/start.cpp
+    ${QUORVANE_HOST_CONSOLE_SOURCES}
     ${QUORVANE_SOURCE_DIR}/platforms/windows/console.cpp
     ${QUORVANE_WINDOWS_KEYS_SOURCES}
     ${QUORVANE_WINDOWS_COMMAND_LINE_SOURCES})
@@ -75,5 +82,6 @@ set(QUORVANE_NODE_SOURCES
     ${QUORVANE_HOST_SOURCES}
     ${QUORVANE_WASM_SOURCES}
     ${QUORVANE_ARGV_TAIL_SOURCES}
+    ${QUORVANE_HOST_CONSOLE_SOURCES}
     ${QUORVANE_SOURCE_DIR}/platforms/node/console.cpp
     ${QUORVANE_SOURCE_DIR}/platforms/node/main.cpp)

@@ -6,7 +6,9 @@
 namespace quorvane {
 
 // Reads a number in any notation; the last character decides which one.
-// Returns false, with value 0, when the text is no valid number.
+// Returns false, with value 0, when the text is no valid number; a text
+// longer than a number text holds (numberTextCapacity) is none, whatever its
+// digits, as the same text typed at the prompt is none.
 bool parseNumber(const char* text, uint16_t& value);
 
 // Writes value in radix 2, 10 or 16, followed by the radix's suffix and a

@@ -48,6 +48,10 @@ const Notation notations[] = {
 
 enum class Answer : uint8_t { Yes, No };
 
+// How a run starts, once its opening words are out: at the prompt, or with
+// the command line's number.
+enum class Opening : uint8_t { AtThePrompt, WithTheNumberToken };
+
 // The limit counts the Enter, so the line holds at most 17 characters.
 inline constexpr uint8_t lineLimit = numberTextSize;
 
@@ -74,18 +78,20 @@ void convert(RunState& state, const char* text)
     }
 }
 
-// Whether the run starts with the command-line number; the alternative is
-// the prompt.
-bool opening(const CommandLine& commandLine)
+// Writes what the run opens with (a bad parameter's message, the banner and
+// the instructions, or nothing) and says how it goes on.
+Opening openRun(const CommandLine& commandLine)
 {
     if (commandLine.parameterError)
         writeString(parameterErrorText);
     if (!commandLine.options.parametersAccepted) {
         writeString(bannerText);
         writeString(instructionsText);
-        return false;
+        return Opening::AtThePrompt;
     }
-    return (commandLine.options.flags & numberGiven) != 0;
+    if ((commandLine.options.flags & numberGiven) != 0)
+        return Opening::WithTheNumberToken;
+    return Opening::AtThePrompt;
 }
 
 // The end of input counts as N: the run ends without another word. A key
@@ -113,15 +119,15 @@ Answer askToGoOn()
 uint8_t runSession(const uint8_t* commandTail, RunState& state)
 {
     interpretParameters(commandTail, state.commandLine);
-    bool numberArgumentFirst = opening(state.commandLine);
+    Opening opening = openRun(state.commandLine);
     for (;;) {
-        const char* number = state.commandLine.NumberArgument;
+        const char* number = state.commandLine.numberToken;
         InputResult read = InputResult::Read;
-        if (!numberArgumentFirst) {
+        if (opening == Opening::AtThePrompt) {
             number = state.NumberText;
             read = readLine(numberPromptText, state.NumberText, lineLimit);
         }
-        numberArgumentFirst = false;
+        opening = Opening::AtThePrompt;
         if (read == InputResult::Ended)
             return state.exitStatus;
         if (read == InputResult::Unusable)

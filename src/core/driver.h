@@ -25,6 +25,8 @@ struct RunState {
 uint8_t runSession(const uint8_t* commandTail, RunState& state);
 
 // The whole program: the command tail, the session, the end of the process.
+// The tail is nullptr for a command line that no DOS tail can hold (a host's
+// too long one, say), which is a bad parameter as a malformed tail is.
 [[noreturn]] void runProgram(const uint8_t* commandTail);
 
 }  // namespace quorvane

@@ -29,21 +29,15 @@ bool applySwitch(const uint8_t* token, RunOptions& options)
     }
 }
 
-// A number token too long for a number text is no number, just as the same
-// text typed at the prompt is none: it is kept as the empty text, which
-// parseNumber refuses, so the run reports an invalid number and a script sees
-// status 1. No piece of it is kept, and nothing is written past
-// NumberArgument. A token is never empty, so the empty text stands for
-// nothing else.
+// The number token stays where it is, whatever its length: one too long for
+// a number text is no number, just as the same text typed at the prompt is
+// none, and parseNumber refuses it, so the run reports an invalid number and
+// a script sees status 1.
 bool takeNumberToken(const uint8_t* token, CommandLine& commandLine)
 {
-    const char* text = reinterpret_cast<const char*>(token);
     if ((commandLine.options.flags & numberGiven) != 0)
         return false;
-    if (stringLength(text) > numberTextCapacity)
-        commandLine.NumberArgument[0] = '\0';
-    else
-        copyString(commandLine.NumberArgument, text);
+    commandLine.numberToken = reinterpret_cast<const char*>(token);
     commandLine.options.flags |= numberGiven;
     return true;
 }
@@ -68,7 +62,7 @@ void interpretParameters(const uint8_t* commandTail, CommandLine& commandLine)
     RunOptions& options = commandLine.options;
     options = {0, false};
     commandLine.parameterError = false;
-    bool wellFormed = splitCommandTail(commandTail, commandLine.tokens);
+    bool wellFormed = commandTail != nullptr && splitCommandTail(commandTail, commandLine.tokens);
     if (wellFormed && commandLine.tokens.tokenCount == 0) {
         options.flags = showAll;
         return;

@@ -17,13 +17,15 @@ struct CommandLine {
     // A bad parameter, which the driver reports; the run then opens as
     // without parameters, in all three notations.
     bool parameterError;
-    // The number token, when options.flags has numberGiven.
-    char NumberArgument[numberTextSize];
+    // The number token as it stands in tokens, when options.flags has
+    // numberGiven: any length, since parseNumber refuses one too long.
+    const char* numberToken;
 };
 
 // Gives the command tail's tokens their meaning: switches choose the
 // notations, one other token is the number. At least one notation is chosen
-// whatever the outcome.
+// whatever the outcome. No tail (nullptr: a command line that no DOS tail
+// can hold) is a bad parameter, as a malformed tail is.
 void interpretParameters(const uint8_t* commandTail, CommandLine& commandLine);
 
 }  // namespace quorvane

@@ -1,4 +1,5 @@
 #include "core/convert.h"
+#include "core/number_text.h"
 #include "core/text.h"
 
 namespace quorvane {
@@ -116,6 +117,8 @@ bool parseNumber(const char* text, uint16_t& value)
 {
     uint16_t length = stringLength(text);
     value = 0;
+    if (length > numberTextCapacity)
+        return false;
     ParseResult result = parseBinary(text, length, value);
     if (result == ParseResult::NotThisForm)
         result = parseHex(text, length, value);

@@ -4,14 +4,14 @@
 
 namespace quorvane {
 
-void buildCommandTail(int argc, const char* const* argv, uint8_t (&tail)[commandTailSize])
+const uint8_t* buildCommandTail(int argc, const char* const* argv, uint8_t (&tail)[commandTailSize])
 {
     CommandTailBuilder builder(tail);
     for (int i = 1; i < argc; ++i) {
         builder.append(' ');
         builder.append(argv[i]);
     }
-    builder.finish();
+    return builder.finish();
 }
 
 }  // namespace quorvane

@@ -57,6 +57,23 @@ InputResult readHostKey(Host& host, const char* question, char& key)
         [&](KeyPort& keys) { return readTerminalKey(keys, question, key); });
 }
 
+// The host the program runs on, as its platform's console gives it: what
+// the reads above need, and the output. host_console.cpp writes the four
+// console services over it once for every host platform; each platform's
+// console defines these members alone.
+struct PlatformHost {
+    static bool inputIsTerminal();
+    static StreamInput& stream();
+    static KeyPort& keys();
+    static bool beginTerminalRead();
+    static void endTerminalRead();
+    static bool outputGone();
+    // Gathers a text for the output.
+    static void write(const char* text);
+    // Writes out what was gathered and ends the process with the code.
+    [[noreturn]] static void end(uint8_t code);
+};
+
 }  // namespace quorvane
 
 #endif

@@ -18,22 +18,20 @@ void CommandTailBuilder::append(const char* text)
         append(static_cast<uint8_t>(*c));
 }
 
-void CommandTailBuilder::finish()
+const uint8_t* CommandTailBuilder::finish()
 {
-    if (!holdable_) {
-        tail_[0] = 0;
-        tail_[1] = '\0';  // no CR after the text: the splitter refuses it
-        return;
-    }
+    if (!holdable_)
+        return nullptr;
     tail_[0] = length_;
     tail_[1 + length_] = carriageReturn;
+    return tail_;
 }
 
-void buildCommandTailFromText(const char* text, uint8_t (&tail)[commandTailSize])
+const uint8_t* buildCommandTailFromText(const char* text, uint8_t (&tail)[commandTailSize])
 {
     CommandTailBuilder builder(tail);
     builder.append(text);
-    builder.finish();
+    return builder.finish();
 }
 
 }  // namespace quorvane

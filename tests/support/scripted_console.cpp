@@ -58,8 +58,7 @@ uint8_t runWithArguments(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     uint8_t tail[commandTailSize];
-    buildCommandTail(static_cast<int>(argv.size()), argv.data(), tail);
-    return runWholeProgram(tail);
+    return runWholeProgram(buildCommandTail(static_cast<int>(argv.size()), argv.data(), tail));
 }
 
 }  // namespace quorvane::test

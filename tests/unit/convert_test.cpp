@@ -26,9 +26,11 @@ const ParseCase parseCases[] = {
     {"FFFFH", true, 65535}, {"ffffh", true, 65535}, {"FfFfh", true, 65535}, {"1Ah", true, 26},
     {"0h", true, 0}, {"09afH", true, 0x9AF}, {"0FFFFH", false, 0}, {"00000H", false, 0},
     {"GH", false, 0}, {"12:H", false, 0}, {"@H", false, 0}, {"`h", false, 0}, {"12H3", false, 0},
-    // Decimal: exact up to 65535, leading zeros without limit.
+    // Decimal: exact up to 65535, leading zeros up to the 17 characters a
+    // number has at most.
     {"0", true, 0}, {"7", true, 7}, {"65535", true, 65535}, {"0065535", true, 65535},
-    {"00000000000000000", true, 0}, {"000000000000000000000000009", true, 9},
+    {"00000000000000000", true, 0}, {"00000000000000009", true, 9},
+    {"000000000000000009", false, 0}, {"000000000000000000000000009", false, 0},
     {"65536", false, 0}, {"99999", false, 0}, {"70000", false, 0}, {"100000", false, 0},
     {"1000000", false, 0}, {"165535", false, 0}, {"0100000", false, 0},
     // Anything else in the text.

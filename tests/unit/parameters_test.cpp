@@ -20,7 +20,7 @@ Interpretation interpret(const std::string& text, char after = '\r')
     CommandLine commandLine{};
     interpretParameters(reinterpret_cast<const uint8_t*>(bytes.data()), commandLine);
     const RunOptions& options = commandLine.options;
-    std::string number = (options.flags & numberGiven) != 0 ? commandLine.NumberArgument : "";
+    std::string number = (options.flags & numberGiven) != 0 ? commandLine.numberToken : "";
     return {options.flags, options.parametersAccepted, commandLine.parameterError, number};
 }
 
@@ -92,12 +92,12 @@ TEST(InterpretParameters, NumberTokenIsTheNumberArgument)
     EXPECT_EQ(interpret(" /h 12345678901234567").number, "12345678901234567");
 }
 
-// One character more than a number text holds: no piece of it is kept, and
-// the byte after NumberArgument is never touched.
-TEST(InterpretParameters, OverlongNumberTokenBecomesTheEmptyText)
+// A token longer than a number text holds is kept whole, for parseNumber
+// to refuse (convert_test).
+TEST(InterpretParameters, OverlongNumberTokenIsKeptWhole)
 {
-    EXPECT_EQ(interpret(" 123456789012345678").number, "");
-    EXPECT_EQ(interpret(" " + std::string(120, '1') + " /b").number, "");
+    EXPECT_EQ(interpret(" 123456789012345678").number, "123456789012345678");
+    EXPECT_EQ(interpret(" " + std::string(120, '1') + " /b").number, std::string(120, '1'));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 struct CommandLineCase {
     const char* commandLine;  // as GetCommandLine gives it
-    std::string tail;         // the tail's text, or "malformed"
+    std::string tail;         // the tail's text
 };
 
 TEST(WindowsCommandLine, Table)
@@ -34,10 +34,10 @@ TEST(WindowsCommandLine, Table)
     };
     for (const CommandLineCase& c : cases) {
         uint8_t tail[commandTailSize];
-        buildCommandTailFromCommandLine(c.commandLine, tail);
-        std::string got = tail[1 + tail[0]] == '\r'
-                              ? std::string(reinterpret_cast<const char*>(tail + 1), tail[0])
-                              : "malformed";
+        const uint8_t* built = buildCommandTailFromCommandLine(c.commandLine, tail);
+        ASSERT_NE(built, nullptr) << c.commandLine;
+        ASSERT_EQ(built[1 + built[0]], '\r') << c.commandLine;
+        std::string got(reinterpret_cast<const char*>(built + 1), built[0]);
         EXPECT_EQ(got, c.tail) << c.commandLine;
     }
 }
@@ -45,10 +45,10 @@ TEST(WindowsCommandLine, Table)
 TEST(WindowsCommandLine, ATailLongerThanDosAllowsIsRefusedWhole)
 {
     uint8_t tail[commandTailSize];
-    buildCommandTailFromCommandLine(("q.exe " + std::string(125, '1')).c_str(), tail);
-    EXPECT_EQ(tail[0], 126);
-    buildCommandTailFromCommandLine(("q.exe " + std::string(126, '1')).c_str(), tail);
-    EXPECT_NE(tail[1 + tail[0]], '\r');
+    const uint8_t* longest = buildCommandTailFromCommandLine(("q.exe " + std::string(125, '1')).c_str(), tail);
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(longest[0], 126);
+    EXPECT_EQ(buildCommandTailFromCommandLine(("q.exe " + std::string(126, '1')).c_str(), tail), nullptr);
 }
 
 // Key events as ReadConsoleInput reports them, fed to the shared editor the

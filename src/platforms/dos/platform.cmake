@@ -5,17 +5,14 @@
 # holds its path once it is part of the build.
 unset(QUORVANE_DOS_PROGRAM)
 set(dosPackage ${CMAKE_BINARY_DIR}/dos/package)
-# The tests' launcher (tests/dos) is built with the program.
-set(dosPrograms QUORVANE.COM)
-if(QUORVANE_BUILD_TESTS)
-    list(APPEND dosPrograms EXECTAIL.COM)
-endif()
 
 quorvane_add_platform(dos
     TITLE "DOS program"
     TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
     # How it is compiled and linked: CMakeLists.txt beside this file.
-    PROGRAMS ${dosPrograms}
+    PROGRAMS QUORVANE.COM
+    # The launcher its tests start it with (tests/dos).
+    TEST_PROGRAMS EXECTAIL.COM
     # The program, a README and the licence, both with CR LF line ends, as
     # DOS's TYPE and EDIT expect (made below).
     ZIP quorvane-${PROJECT_VERSION}-dos.zip

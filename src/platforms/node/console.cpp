@@ -1,8 +1,8 @@
-// The console under Node.js: the reads every host shares, on the Node.js
-// host's standard input and output. Output is gathered and written out
+// The console under Node.js: the host (PlatformHost) that the console
+// services every host shares run on, the Node.js host's standard input and
+// output. Output is gathered and written out
 // before every wait for input and at the end; input is either a terminal,
 // read key by key with our own echo, or a byte stream, never echoed.
-#include "core/console.h"
 #include "core/text.h"
 
 #include "host/host_console.h"
@@ -52,52 +52,51 @@ protected:
 StreamInput standardInput(readStandardInput, nullptr);
 TerminalPort terminalPort;
 
-// What the reads that every host shares need of this one. A reader of the
-// output that has gone away ends the process by SIGPIPE, so the output is
-// never found gone.
-struct NodeHost {
-    bool inputIsTerminal()
-    {
-        static const bool terminal = nodeInputIsTerminal();
-        return terminal;
-    }
-
-    StreamInput& stream() { return standardInput; }
-    KeyPort& keys() { return terminalPort; }
-
-    // What was written goes out before the terminal is switched: a run
-    // started in the background stops there until it is brought to the
-    // foreground, and its prompt is then on the screen already.
-    bool beginTerminalRead()
-    {
-        flushOutput();
-        return nodeBeginTerminalRead();
-    }
-
-    void endTerminalRead() { nodeEndTerminalRead(); }
-    bool outputGone() { return false; }
-};
-
-NodeHost host;
-
 }  // namespace
 
-void writeString(const char* s)
+// A reader of the output that has gone away ends the process by SIGPIPE, so
+// the output is never found gone.
+bool PlatformHost::inputIsTerminal()
 {
-    standardOutput.append(s, stringLength(s));
+    static const bool terminal = nodeInputIsTerminal();
+    return terminal;
 }
 
-InputResult readLine(const char* prompt, char* destination, uint8_t limit)
+StreamInput& PlatformHost::stream()
 {
-    return readHostLine(host, prompt, destination, limit);
+    return standardInput;
 }
 
-InputResult readKeyEcho(const char* question, char& key)
+KeyPort& PlatformHost::keys()
 {
-    return readHostKey(host, question, key);
+    return terminalPort;
 }
 
-void terminate(uint8_t code)
+// What was written goes out before the terminal is switched: a run started
+// in the background stops there until it is brought to the foreground, and
+// its prompt is then on the screen already.
+bool PlatformHost::beginTerminalRead()
+{
+    flushOutput();
+    return nodeBeginTerminalRead();
+}
+
+void PlatformHost::endTerminalRead()
+{
+    nodeEndTerminalRead();
+}
+
+bool PlatformHost::outputGone()
+{
+    return false;
+}
+
+void PlatformHost::write(const char* text)
+{
+    standardOutput.append(text, stringLength(text));
+}
+
+void PlatformHost::end(uint8_t code)
 {
     flushOutput();
     nodeExit(code);

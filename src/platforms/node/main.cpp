@@ -47,7 +47,6 @@ void startProgram(int argumentCount)
             ++argument;
         ++argument;
     }
-    quorvane::buildCommandTail(count, argumentVector, commandTail);
-    quorvane::runProgram(commandTail);
+    quorvane::runProgram(quorvane::buildCommandTail(count, argumentVector, commandTail));
 }
 }

@@ -1,9 +1,8 @@
-// The console on a POSIX host: standard output, gathered and written out
+// The host (PlatformHost) that the console services every host shares run
+// on, POSIX's: standard output, gathered and written out
 // before every wait for input and at the end, and standard input either as a
 // terminal, read key by key with our own echo, or as a byte stream from a
 // pipe or a file, never echoed.
-#include "core/console.h"
-
 #include <string.h>
 #include <unistd.h>
 
@@ -23,50 +22,50 @@ long readStandardInput(void*, uint8_t* buffer, size_t size)
     return standardInput::read(buffer, size);
 }
 
-// What the reads that every host shares need of this one. A reader of the
-// output that has gone away ends the process by SIGPIPE, so the output is
-// never found gone.
-struct PosixHost {
-    bool inputIsTerminal()
-    {
-        static const bool terminal = terminalSession::takeStandardInput();
-        return terminal;
-    }
-
-    StreamInput& stream()
-    {
-        static StreamInput input(readStandardInput, nullptr);
-        return input;
-    }
-
-    KeyPort& keys() { return terminalSession::keys(); }
-    bool beginTerminalRead() { return terminalSession::beginRead(); }
-    void endTerminalRead() { terminalSession::endRead(); }
-    bool outputGone() { return false; }
-};
-
-PosixHost host;
-
 }  // namespace
+
+// A reader of the output that has gone away ends the process by SIGPIPE, so
+// the output is never found gone.
+bool PlatformHost::inputIsTerminal()
+{
+    static const bool terminal = terminalSession::takeStandardInput();
+    return terminal;
+}
+
+StreamInput& PlatformHost::stream()
+{
+    static StreamInput input(readStandardInput, nullptr);
+    return input;
+}
+
+KeyPort& PlatformHost::keys()
+{
+    return terminalSession::keys();
+}
+
+bool PlatformHost::beginTerminalRead()
+{
+    return terminalSession::beginRead();
+}
+
+void PlatformHost::endTerminalRead()
+{
+    terminalSession::endRead();
+}
+
+bool PlatformHost::outputGone()
+{
+    return false;
+}
 
 // The C library's strlen scans many bytes at a time; counting the labels byte
 // by byte took a third of a piped conversion's instructions.
-void writeString(const char* s)
+void PlatformHost::write(const char* text)
 {
-    gatherOutput(s, strlen(s));
+    gatherOutput(text, strlen(text));
 }
 
-InputResult readLine(const char* prompt, char* destination, uint8_t limit)
-{
-    return readHostLine(host, prompt, destination, limit);
-}
-
-InputResult readKeyEcho(const char* question, char& key)
-{
-    return readHostKey(host, question, key);
-}
-
-void terminate(uint8_t code)
+void PlatformHost::end(uint8_t code)
 {
     flushOutput();
     _exit(code);

@@ -4,6 +4,5 @@
 int main(int argc, char** argv)
 {
     static uint8_t commandTail[quorvane::commandTailSize];
-    quorvane::buildCommandTail(argc, argv, commandTail);
-    quorvane::runProgram(commandTail);
+    quorvane::runProgram(quorvane::buildCommandTail(argc, argv, commandTail));
 }

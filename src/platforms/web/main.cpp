@@ -31,7 +31,6 @@ void addCommandLineByte(uint8_t byte)
 __attribute__((export_name("startProgram")))
 void startProgram()
 {
-    commandLine.finish();
-    quorvane::runProgram(commandTail);
+    quorvane::runProgram(commandLine.finish());
 }
 }

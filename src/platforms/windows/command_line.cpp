@@ -21,9 +21,9 @@ const char* skipProgramName(const char* commandLine)
     return c;
 }
 
-void buildCommandTailFromCommandLine(const char* commandLine, uint8_t (&tail)[commandTailSize])
+const uint8_t* buildCommandTailFromCommandLine(const char* commandLine, uint8_t (&tail)[commandTailSize])
 {
-    buildCommandTailFromText(skipProgramName(commandLine), tail);
+    return buildCommandTailFromText(skipProgramName(commandLine), tail);
 }
 
 }  // namespace quorvane

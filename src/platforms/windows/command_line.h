@@ -13,8 +13,8 @@ const char* skipProgramName(const char* commandLine);
 
 // The command tail for a whole Windows command line: the raw text after the
 // program's name, its blanks and quotes as they stand, so that they mean what
-// they mean on DOS.
-void buildCommandTailFromCommandLine(const char* commandLine, uint8_t (&tail)[commandTailSize]);
+// they mean on DOS. Gives the tail, or nullptr when no tail can hold it.
+const uint8_t* buildCommandTailFromCommandLine(const char* commandLine, uint8_t (&tail)[commandTailSize]);
 
 }  // namespace quorvane
 

@@ -1,4 +1,5 @@
-// The console on Windows: the texts go to the standard output handle with
+// The host (PlatformHost) that the console services every host shares run
+// on, Windows's: the texts go to the standard output handle with
 // WriteFile, gathered and written out before every wait for input and at the
 // end, and standard input is either a console, read key event by key event
 // and edited by the same line editor as a POSIX terminal, or a byte stream
@@ -176,56 +177,51 @@ private:
 
 ConsolePort consolePort;
 
-// What the reads that every host shares need of this one: a console is read
-// key event by key event.
-struct WindowsHost {
-    bool inputIsTerminal()
-    {
-        static const bool console = [] {
-            DWORD mode;
-            return GetConsoleMode(standardInput(), &mode) != FALSE;
-        }();
-        return console;
-    }
-
-    StreamInput& stream()
-    {
-        static StreamInput input(readStandardInput, nullptr);
-        return input;
-    }
-
-    KeyPort& keys() { return consolePort; }
-
-    bool beginTerminalRead()
-    {
-        consoleSession::beginRead(standardInput());
-        return true;
-    }
-
-    void endTerminalRead() { consoleSession::endRead(); }
-    bool outputGone() { return outputReaderGone; }
-};
-
-WindowsHost host;
-
 }  // namespace
 
-void writeString(const char* s)
+// A console is read key event by key event.
+bool PlatformHost::inputIsTerminal()
 {
-    output.append(s, stringLength(s));
+    static const bool console = [] {
+        DWORD mode;
+        return GetConsoleMode(standardInput(), &mode) != FALSE;
+    }();
+    return console;
 }
 
-InputResult readLine(const char* prompt, char* destination, uint8_t limit)
+StreamInput& PlatformHost::stream()
 {
-    return readHostLine(host, prompt, destination, limit);
+    static StreamInput input(readStandardInput, nullptr);
+    return input;
 }
 
-InputResult readKeyEcho(const char* question, char& key)
+KeyPort& PlatformHost::keys()
 {
-    return readHostKey(host, question, key);
+    return consolePort;
 }
 
-void terminate(uint8_t code)
+bool PlatformHost::beginTerminalRead()
+{
+    consoleSession::beginRead(standardInput());
+    return true;
+}
+
+void PlatformHost::endTerminalRead()
+{
+    consoleSession::endRead();
+}
+
+bool PlatformHost::outputGone()
+{
+    return outputReaderGone;
+}
+
+void PlatformHost::write(const char* text)
+{
+    output.append(text, stringLength(text));
+}
+
+void PlatformHost::end(uint8_t code)
 {
     flushOutput();
     ExitProcess(code);

@@ -7,17 +7,14 @@ unset(QUORVANE_WINDOWS_ZIP)
 set(windowsOutput ${CMAKE_BINARY_DIR}/windows)
 set(windowsZip quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
 set(windowsPackage ${windowsOutput}/package)
-# The tests' console probe (tests/windows) is built with the program.
-set(windowsPrograms quorvane.exe)
-if(QUORVANE_BUILD_TESTS)
-    list(APPEND windowsPrograms console_probe.exe)
-endif()
 
 quorvane_add_platform(windows
     TITLE "Windows program"
     TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
     # How it is compiled and linked: CMakeLists.txt beside this file.
-    PROGRAMS ${windowsPrograms}
+    PROGRAMS quorvane.exe
+    # What its console tests run it with (tests/windows).
+    TEST_PROGRAMS console_probe.exe
     # The program, a README and the licence, both with CR LF line ends, as
     # Notepad and every other Windows tool expect (made below).
     ZIP ${windowsZip}

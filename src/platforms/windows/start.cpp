@@ -10,6 +10,5 @@
 extern "C" [[noreturn]] void startProgram()
 {
     static uint8_t commandTail[quorvane::commandTailSize];
-    quorvane::buildCommandTailFromCommandLine(GetCommandLineA(), commandTail);
-    quorvane::runProgram(commandTail);
+    quorvane::runProgram(quorvane::buildCommandTailFromCommandLine(GetCommandLineA(), commandTail));
 }
