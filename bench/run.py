@@ -75,8 +75,10 @@ def ensure_tools():
     log(f"installing {' '.join(missing)}")
     sudo = [] if os.geteuid() == 0 else ["sudo"]
     environment = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-    run(sudo + ["apt-get", "update", "-qq"], env=environment)
-    run(sudo + ["apt-get", "install", "-y", "-qq"] + missing, env=environment)
+    # Other work may hold dpkg's lock for a while; apt waits for it.
+    apt = sudo + ["apt-get", "-o", "DPkg::Lock::Timeout=900"]
+    run(apt + ["update", "-qq"], env=environment)
+    run(apt + ["install", "-y", "-qq"] + missing, env=environment)
 
 
 def build():

@@ -318,6 +318,24 @@ class Endings(TerminalTest):
                 self.assertEqual(terminal.rest(), on_terminal(shown))
                 terminal.close()
 
+    def test_a_key_whose_signal_was_ignored_at_start_ends_nothing(self):
+        """Started with SIGINT or SIGQUIT ignored, as a script's background
+        job is, the program takes its key as the terminal leaves it: not at
+        all, and the line goes on."""
+        for key, signal_number in ((b"\x03", signal.SIGINT), (b"\x1c", signal.SIGQUIT)):
+            with self.subTest(signal=signal_number.name):
+                terminal = self.reach_prompt("/h", ignoring=(signal_number,))
+                terminal.send(b"12")
+                terminal.read_until(b"12")
+                terminal.send(key)
+                terminal.send(b"3\r")
+                self.assertEqual(terminal.read_until(QUESTION),
+                                 on_terminal(b"3\r" + results(hexadecimal=b"7B")))
+                terminal.send(b"n")
+                self.assertEqual(terminal.wait(), 0)
+                self.assert_settings_restored()
+                terminal.close()
+
     def test_signals_that_end_the_process(self):
         for signal_number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(signal=signal_number.name):
