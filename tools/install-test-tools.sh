@@ -14,9 +14,11 @@ have() { command -v "$1" >/dev/null 2>&1; }
 install() {
     local sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
-    [ -n "${updated:-}" ] || $sudo apt-get update -qq
+    # Another apt-get may hold the lock for a while: wait for it.
+    local wait=(-o DPkg::Lock::Timeout=900)
+    [ -n "${updated:-}" ] || $sudo apt-get "${wait[@]}" update -qq
     updated=yes
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq "$@"
 }
 
 # cmake first: it reads the platforms' entries.
