@@ -162,6 +162,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         std::string echoed = keys.takeLastEcho();
+        if (result == InputResult::Unusable) {
+            // a key that gives no character: nothing shown, nothing given
+            FUZZ_CHECK(echoed.empty() && key == 'x');
+            continue;
+        }
+        FUZZ_CHECK(result == InputResult::Read);
         FUZZ_CHECK(echoed.empty() || echoed[0] == key);
     }
     return 0;

@@ -43,7 +43,8 @@ set(QUORVANE_POSIX_SOURCES
     ${QUORVANE_SOURCE_DIR}/platforms/posix/main.cpp
     ${QUORVANE_SOURCE_DIR}/platforms/posix/console.cpp
     ${QUORVANE_SOURCE_DIR}/platforms/posix/output.cpp
-    ${QUORVANE_SOURCE_DIR}/platforms/posix/terminal.cpp)
+    ${QUORVANE_SOURCE_DIR}/platforms/posix/terminal.cpp
+    ${QUORVANE_SOURCE_DIR}/platforms/posix/standard_input.cpp)
 
 set(QUORVANE_DOS_SOURCES
     ${QUORVANE_SOURCE_DIR}/platforms/dos/console.cpp

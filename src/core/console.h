@@ -6,8 +6,10 @@
 namespace quorvane {
 
 // How a console read came out. Unusable: a line that cannot be taken whole
-// (too long for the limit, or holding a NUL byte). Ended: the input has run
-// out, which only a host console reports; DOS input never ends.
+// (too long for the limit, or holding a NUL byte), or a key that gives no
+// character (an arrow, a function key), which a host console reads as one
+// key where DOS gives its two bytes. Ended: the input has run out, which
+// only a host console reports; DOS input never ends.
 enum class InputResult : uint8_t { Read, Unusable, Ended };
 
 // Console services: one implementation per platform, chosen by what is linked.

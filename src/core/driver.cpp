@@ -94,18 +94,22 @@ Opening openRun(const CommandLine& commandLine)
     return Opening::AtThePrompt;
 }
 
-// The end of input counts as N: the run ends without another word.
+// The end of input counts as N: the run ends without another word. A key
+// that gives no character is an invalid choice, as every key but Y and N is.
 Answer askToGoOn()
 {
     for (;;) {
-        char key;
-        if (readKeyEcho(repeatQuestionText, key) == InputResult::Ended)
+        char key = '\0';  // given only with a key that gives a character
+        InputResult read = readKeyEcho(repeatQuestionText, key);
+        if (read == InputResult::Ended)
             return Answer::No;
-        char answer = upcase(key);
-        if (answer == 'Y')
-            return Answer::Yes;
-        if (answer == 'N')
-            return Answer::No;
+        if (read == InputResult::Read) {
+            char answer = upcase(key);
+            if (answer == 'Y')
+                return Answer::Yes;
+            if (answer == 'N')
+                return Answer::No;
+        }
         writeString(invalidChoiceText);
     }
 }

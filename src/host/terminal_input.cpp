@@ -16,27 +16,39 @@ constexpr uint8_t deleteKey = 0x7F;
 constexpr int sameKeyMilliseconds = 30;
 constexpr size_t longestCharacter = 4;
 
+// A Character has its bytes, a Control key its one byte; the other kinds
+// have none.
 struct Key {
     enum class Kind : uint8_t { Character, Control, Sequence, Continued, Ended };
     Kind kind;
-    uint8_t length;
-    char bytes[longestCharacter];
+    uint8_t length = 0;
+    char bytes[longestCharacter] = {};
 };
+
+Key controlKey(uint8_t byte)
+{
+    Key key = {Key::Kind::Control};
+    key.bytes[0] = static_cast<char>(byte);
+    return key;
+}
 
 bool isContinuationByte(uint8_t byte)
 {
     return (byte & 0xC0) == 0x80;
 }
 
+// A continuation byte never leads (readKey takes a stray one for a control
+// key), so every byte from 80h on that comes here starts a character of two
+// bytes or more.
 size_t utf8Length(uint8_t lead)
 {
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    if (lead >= 0xC0)
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xE0)
         return 2;
-    return 1;
+    if (lead < 0xF0)
+        return 3;
+    return 4;
 }
 
 // CSI sequences run to a final byte in 40h..7Eh; SS3 sequences (ESC O x)
@@ -48,9 +60,9 @@ Key readEscapeSequence(KeyPort& port)
 {
     KeyRead read = port.next(sameKeyMilliseconds);
     if (read.result == KeyResult::EndOfInput)
-        return {Key::Kind::Ended, 0, {}};
+        return {Key::Kind::Ended};
     if (read.result == KeyResult::NothingYet)
-        return {Key::Kind::Control, 1, {static_cast<char>(escape)}};
+        return controlKey(escape);
     if (read.is('[')) {
         read = port.next(sameKeyMilliseconds);
         if (read.is('['))
@@ -60,7 +72,7 @@ Key readEscapeSequence(KeyPort& port)
     } else if (read.is('O')) {
         port.next(sameKeyMilliseconds);
     }
-    return {Key::Kind::Sequence, 0, {}};
+    return {Key::Kind::Sequence};
 }
 
 Key readCharacter(KeyPort& port, uint8_t lead)
@@ -84,12 +96,12 @@ Key readKey(KeyPort& port)
     KeyRead read = port.next(-1);
     switch (read.result) {
     case KeyResult::EndOfInput:
-        return {Key::Kind::Ended, 0, {}};
+        return {Key::Kind::Ended};
     case KeyResult::Continued:
-        return {Key::Kind::Continued, 0, {}};
+        return {Key::Kind::Continued};
     case KeyResult::ExtendedKey:
     case KeyResult::NothingYet:  // never, from a wait without a timeout
-        return {Key::Kind::Sequence, 0, {}};
+        return {Key::Kind::Sequence};
     case KeyResult::Byte:
         break;
     }
@@ -99,7 +111,7 @@ Key readKey(KeyPort& port)
     // A continuation byte with no character to continue is ignored as control
     // keys are: taken, it would make Backspace erase the character before it too.
     if (lead < 0x20 || lead == deleteKey || isContinuationByte(lead))
-        return {Key::Kind::Control, 1, {static_cast<char>(lead)}};
+        return controlKey(lead);
     return readCharacter(port, lead);
 }
 
@@ -125,14 +137,14 @@ void echoText(KeyPort& port, const char* text)
     port.echo(text, stringLength(text));
 }
 
-// Takes the last character off the line, with all of its UTF-8 bytes, and
-// off the screen.
+// Takes the last character off a line that has one, with all of its UTF-8
+// bytes, and off the screen. The line holds whole keys, none of which starts
+// with a continuation byte, so the character's first byte ends the search.
 void eraseLastCharacter(KeyPort& port, char* line, uint16_t& length)
 {
-    while (length > 0 && isContinuationByte(static_cast<uint8_t>(line[length - 1])))
+    do
         --length;
-    if (length > 0)
-        --length;
+    while (isContinuationByte(static_cast<uint8_t>(line[length])));
     echoText(port, "\b \b");
 }
 
@@ -188,10 +200,8 @@ InputResult readTerminalKey(KeyPort& port, const char* question, char& key)
     }
     if (pressed.kind == Key::Kind::Ended || isEndOfInput(pressed))
         return InputResult::Ended;
-    if (pressed.kind == Key::Kind::Sequence) {
-        key = '\0';
-        return InputResult::Read;
-    }
+    if (pressed.kind == Key::Kind::Sequence)
+        return InputResult::Unusable;
     if (pressed.kind == Key::Kind::Character)
         port.echo(pressed.bytes, pressed.length);
     key = pressed.bytes[0];

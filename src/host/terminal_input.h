@@ -83,9 +83,10 @@ private:
 // on.
 InputResult readTerminalLine(KeyPort& port, const char* prompt, char* destination, uint8_t limit);
 
-// One key, echoed when printable. An escape sequence is one key, given as
-// NUL; Ctrl-D is the end of input. After a continue, the question, on the
-// screen already, is shown again.
+// One key, echoed when printable. A key that gives no character (an escape
+// sequence: an arrow, a function key) is one key too, read as Unusable with
+// key left alone; Ctrl-D is the end of input. After a continue, the
+// question, on the screen already, is shown again.
 InputResult readTerminalKey(KeyPort& port, const char* question, char& key);
 
 }  // namespace quorvane

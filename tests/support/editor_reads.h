@@ -27,7 +27,10 @@ protected:
 // after a continue, so that it shows in the echo only then.
 inline const char* const prompt = "<prompt>";
 
-// The line or key read, or "$" for the end of input, and what was echoed.
+inline const char* const noCharacter = "<no character>";
+
+// The line or key read, "$" for the end of input or noCharacter for a key
+// that gives none, and what was echoed.
 struct EditorOutcome {
     std::string read;
     std::string echo;
@@ -55,8 +58,10 @@ inline EditorOutcome readKeyFrom(EchoRecorder& port)
     size_t echoedBefore = port.echoed.size();
     char key = '?';
     InputResult result = readTerminalKey(port, prompt, key);
-    return {result == InputResult::Ended ? "$" : std::string(1, key),
-            port.echoed.substr(echoedBefore)};
+    std::string read = result == InputResult::Ended      ? "$"
+                       : result == InputResult::Unusable ? noCharacter
+                                                         : std::string(1, key);
+    return {read, port.echoed.substr(echoedBefore)};
 }
 
 }  // namespace quorvane::test

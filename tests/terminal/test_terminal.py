@@ -369,9 +369,10 @@ class Endings(TerminalTest):
                 self.terminal.close()
 
     def test_a_terminal_that_goes_away(self):
-        """Closing the terminal ends the program by SIGHUP; started with
-        SIGHUP ignored, as under nohup, it finds the end of its input
-        instead, and ends as after N with the status reached."""
+        """Closing the terminal ends the program by SIGHUP, or, when its read
+        finds the end of input first (the system wakes the read before it
+        sends SIGHUP), as after N with the status reached; started with
+        SIGHUP ignored, as under nohup, always the latter."""
         for ignoring, at_question in itertools.product(((), (signal.SIGHUP,)), (False, True)):
             with self.subTest(ignoring=ignoring, at_question=at_question):
                 terminal = self.reach_prompt(ignoring=ignoring)
@@ -382,9 +383,91 @@ class Endings(TerminalTest):
                     terminal.send(b"12")
                     terminal.read_until(b"12")
                 terminal.hang_up()
-                expected = (1 if at_question else 0) if ignoring else -signal.SIGHUP
-                self.assertEqual(terminal.wait(), expected)
+                as_after_n = 1 if at_question else 0
+                expected = (as_after_n,) if ignoring else (-signal.SIGHUP, as_after_n)
+                self.assertIn(terminal.wait(), expected)
                 terminal.close()
+
+
+def process_status(pid):
+    """The fields of /proc/PID/status, by name."""
+    with open(f"/proc/{pid}/status") as status:
+        return dict(line.rstrip("\n").split(":\t", 1) for line in status)
+
+
+def has_signal(mask, signal_number):
+    """Whether a signal mask as /proc/PID/status shows it holds the signal."""
+    return int(mask, 16) & (1 << (signal_number - 1)) != 0
+
+
+class JobControlWithoutAShell(TerminalTest):
+    """The program leads a session of its own here, so that no process in
+    the session can continue it: its process group is orphaned. A Ctrl-Z is
+    then discarded by the system, after the program has given the terminal
+    back for it, and no SIGCONT follows."""
+
+    def test_ctrl_z_when_orphaned_goes_on_with_the_read(self):
+        """The read takes the terminal back by itself and shows its line
+        again after the key, as after a stop and a continue, every time."""
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"12")
+        terminal.read_until(b"12")
+        for _ in range(2):
+            terminal.send(b"\x1a")
+            self.assertEqual(terminal.read_until(PROMPT + b"12"), on_terminal(b"^Z" + PROMPT + b"12"))
+        terminal.send(b"3\r")
+        self.assertEqual(terminal.read_until(QUESTION),
+                         on_terminal(b"3\r" + results(hexadecimal=b"7B")))
+        terminal.send(b"N")
+        self.assertEqual(terminal.wait(), 0)
+        self.assert_settings_restored()
+
+    def held_writing(self):
+        """Whether the program waits for the terminal to take its output,
+        between two reads: the terminal is in the user's settings."""
+        pid = self.terminal.process.pid
+        with open(f"/proc/{pid}/syscall") as syscall:
+            writing = syscall.read().split()[0] in ("1", "20")  # write, writev
+        return process_state(pid) == "S" and writing and not self.terminal.reading()
+
+    def wait_until_taken(self, signal_number, state):
+        """Until the program has taken the signal sent to it, and is in the
+        state given."""
+        pid = self.terminal.process.pid
+
+        def taken():
+            status = process_status(pid)
+            pending = has_signal(status["SigPnd"], signal_number) or has_signal(status["ShdPnd"], signal_number)
+            return not pending and status["State"].startswith(state)
+
+        harness.wait_for(taken, f"the program to take {signal.Signals(signal_number).name}")
+
+    def test_a_stop_and_continue_between_reads_change_nothing(self):
+        """Stopped and continued while it writes between two reads (here
+        with its output held by Ctrl-S), the program leaves the terminal in
+        the user's settings, shows no key, and has SIGCONT unblocked, so that
+        the next read takes no continue for its own and shows the question
+        once."""
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"5\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"\x13\t")  # the output held, and an invalid choice
+        harness.wait_for(self.held_writing, "the program to wait for its output to be taken")
+        pid = terminal.process.pid
+        self.assertFalse(has_signal(process_status(pid)["SigBlk"], signal.SIGCONT))
+        os.kill(pid, signal.SIGTSTP)
+        self.wait_until_taken(signal.SIGTSTP, "S")
+        os.kill(pid, signal.SIGSTOP)
+        self.wait_until_taken(signal.SIGSTOP, "T")
+        os.kill(pid, signal.SIGCONT)
+        self.wait_until_taken(signal.SIGCONT, "S")
+        self.assertFalse(terminal.reading())
+        os.write(terminal.master, b"\x11")
+        self.assertEqual(terminal.read_until(QUESTION), on_terminal(TEXTS["choice"] + QUESTION))
+        terminal.send(b"N")
+        self.assertEqual(terminal.wait(), 0)
+        self.assert_settings_restored()
+        self.assertEqual(terminal.rest(), b"N")
 
 
 def process_state(pid):

@@ -7,9 +7,10 @@
 namespace quorvane::test {
 namespace {
 
-// Keys as the terminal sends them. A '~' in the script stands for a pause
-// longer than the bytes of one key are ever apart, a '^' for a stop and a
-// continue (Ctrl-Z, then fg), which is a pause too.
+// Keys as the terminal sends them, each byte at once after the one before.
+// A '_' in the script stands for a pause longer than the bytes of one key are
+// ever apart, a '^' for a stop and a continue (Ctrl-Z, then fg), which is a
+// pause too.
 class ScriptedKeys final : public EchoRecorder {
 public:
     explicit ScriptedKeys(std::string keys) : keys_(std::move(keys)) {}
@@ -18,7 +19,7 @@ protected:
     KeyRead readByte(int timeoutMilliseconds) override
     {
         for (;;) {
-            if (position_ < keys_.size() && keys_[position_] == '~') {
+            if (position_ < keys_.size() && keys_[position_] == '_') {
                 ++position_;
                 if (timeoutMilliseconds >= 0)
                     return KeyRead::none(KeyResult::NothingYet);
@@ -56,21 +57,40 @@ TEST(TerminalLine, Table)
         {"12\b3\r", {"13", "12\b \b3\r"}},
         {"12\x7f\x7f\x7f\r", {"", "12\b \b\b \b\r"}},
         {"1\x01\x02\t\x0c" "2\r", {"12", "12\r"}},
+        {"1 2\r", {"1 2", "1 2\r"}},
+        // Every shape of escape sequence, with a key typed at once after it:
+        // CSI with a letter or a '~' as its final byte (an arrow, Ctrl-Right,
+        // Delete, PgUp, F5) or either end of that range, SS3 (F1), and F1 on
+        // the Linux console.
         {"1\x1b[A\x1b[1;5C\x1bOP2\r", {"12", "12\r"}},
-        // F1 on the Linux console.
+        {"1\x1b[@2\x1b[1~3\r", {"123", "123\r"}},
+        {"1\x1b[3~2\x1b[5~\x1b[15~3\r", {"123", "123\r"}},
         {"1\x1b[[A2\r", {"12", "12\r"}},
-        {"1\x1b~2\r", {"12", "12\r"}},
+        // A sequence cut short by a pause ends there; what follows is typed.
+        {"1\x1b[_2\x1b[1;_3\x1bO_4\r", {"1234", "1234\r"}},
+        // A lone Escape, then a key.
+        {"1\x1b_2\r", {"12", "12\r"}},
         {"\x04", {"$", ""}},
         {"1\x04\r", {"1", "1\r"}},
         {"", {"$", ""}},
         {"12", {"$", "12"}},
         {"12345678901234567" "89\r", {"12345678901234567", "12345678901234567\a\a\r"}},
         {"1234567890123456" "\xc3\xa9\r", {"1234567890123456", "1234567890123456\a\r"}},
-        {"1\xc3\xa9\x7f\r", {"1", "1\xc3\xa9\b \b\r"}},
+        // Characters of 1, 2, 3 and 4 bytes (a, é, ก, 😀) typed, then erased
+        // one by one with all of their bytes.
+        {"1\xc3\xa9\xe0\xb8\x81\xf0\x9f\x98\x80\x7f\x7f\x7f\r",
+         {"1", "1\xc3\xa9\xe0\xb8\x81\xf0\x9f\x98\x80\b \b\b \b\b \b\r"}},
+        {"\xe2\x82\xac\xf0\x9f\x98\x80\x7f\x7f\x7f" "5\r", {"5", "\xe2\x82\xac\xf0\x9f\x98\x80\b \b\b \b5\r"}},
+        {"12345678901234" "\xe2\x82\xac\xe2\x82\xac\r",
+         {"12345678901234\xe2\x82\xac", "12345678901234\xe2\x82\xac\a\r"}},
         // A byte that only continues a character, with none to continue, is no
         // key: were it taken, Backspace would erase it with the character before.
         {"1\x80\r", {"1", "1\r"}},
         {"\xc3\x98\x80\b\r", {"", "\xc3\x98\b \b\r"}},
+        // A character cut short is taken as far as it goes; the key after it is
+        // a key of its own.
+        {"\xe2\x82\r", {"\xe2\x82", "\xe2\x82\r"}},
+        {"\xe2\x82\xac\x80\xf0\x9f\x98\x80\x80\x7f\r", {"\xe2\x82\xac", "\xe2\x82\xac\xf0\x9f\x98\x80\b \b\r"}},
         {"5\xa3\x7f" "6\r", {"6", "5\b \b6\r"}},
         // After a continue the prompt and the line so far are shown again.
         {"12^3\r", {"123", "12<prompt>123\r"}},
@@ -89,9 +109,9 @@ TEST(TerminalKey, Table)
         {"y", {"y", "y"}},
         {"N", {"N", "N"}},
         {"\r", {"\r", ""}},
-        {"\x1b[A", {std::string(1, '\0'), ""}},
-        {"\x1bOQ", {std::string(1, '\0'), ""}},
-        {"\x1b~", {"\x1b", ""}},
+        {"\x1b[A", {noCharacter, ""}},
+        {"\x1bOQ", {noCharacter, ""}},
+        {"\x1b_", {"\x1b", ""}},
         {"\xa3", {"\xa3", ""}},
         {"\x04", {"$", ""}},
         {"", {"$", ""}},
@@ -104,13 +124,14 @@ TEST(TerminalKey, Table)
     }
 }
 
-// An arrow or function key at the question is one key: the next read starts
-// clean. The second is F5 on the Linux console.
+// An arrow or function key at the question is one key, whatever its shape:
+// the next read starts clean, with the key typed at once after it. The last
+// is F5 on the Linux console.
 TEST(TerminalKey, SequenceIsConsumedWhole)
 {
-    for (const char* sequence : {"\x1b[1;5D", "\x1b[[E"}) {
+    for (const char* sequence : {"\x1b[1;5D", "\x1b[3~", "\x1b[15~", "\x1bOQ", "\x1b[[E"}) {
         ScriptedKeys keys(std::string(sequence) + "y");
-        EXPECT_EQ(readKeyFrom(keys).read, std::string(1, '\0')) << ::testing::PrintToString(sequence);
+        EXPECT_EQ(readKeyFrom(keys).read, noCharacter) << ::testing::PrintToString(sequence);
         EXPECT_EQ(readKeyFrom(keys).read, "y") << ::testing::PrintToString(sequence);
     }
 }

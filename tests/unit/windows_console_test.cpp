@@ -157,12 +157,12 @@ TEST(WindowsConsoleKey, Table)
 {
     const ConsoleCase cases[] = {
         {"a letter", type("y"), {"y", "y"}},
-        {"an arrow is one key", leftArrow, {std::string(1, '\0'), ""}},
-        {"a function key is one key", f1, {std::string(1, '\0'), ""}},
-        {"Escape is one key", escapeOnWindows, {std::string(1, '\0'), ""}},
+        {"an arrow is one key", leftArrow, {noCharacter, ""}},
+        {"a function key is one key", f1, {noCharacter, ""}},
+        {"Escape is one key", escapeOnWindows, {noCharacter, ""}},
         {"Shift and then a letter", join({shift, press('N', 'N')}), {"N", "N"}},
         {"a media key is no key", join({volumeUp, type("y")}), {"y", "y"}},
-        {"Escape under wine, with no character", escapeUnderWine, {std::string(1, '\0'), ""}},
+        {"Escape under wine, with no character", escapeUnderWine, {noCharacter, ""}},
         {"Enter", enter, {"\r", ""}},
         {"Ctrl-Z ends the input", ctrlZ, {"$", ""}},
     };
@@ -176,7 +176,7 @@ TEST(WindowsConsoleKey, Table)
 TEST(WindowsConsoleKey, AnExtendedKeyIsOneKey)
 {
     ScriptedKeyEvents console(join({leftArrow, type("n")}));
-    EXPECT_EQ(readKeyFrom(console).read, std::string(1, '\0'));
+    EXPECT_EQ(readKeyFrom(console).read, noCharacter);
     EXPECT_EQ(readKeyFrom(console).read, "n");
 }
 

@@ -3,12 +3,12 @@
 // before every wait for input and at the end, and standard input either as a
 // terminal, read key by key with our own echo, or as a byte stream from a
 // pipe or a file, never echoed.
-#include <errno.h>
 #include <string.h>
 #include <unistd.h>
 
 #include "host/host_console.h"
 #include "platforms/posix/output.h"
+#include "platforms/posix/standard_input.h"
 #include "platforms/posix/terminal.h"
 
 namespace quorvane {
@@ -19,41 +19,8 @@ namespace {
 long readStandardInput(void*, uint8_t* buffer, size_t size)
 {
     flushOutput();
-    for (;;) {
-        ssize_t count = read(STDIN_FILENO, buffer, size);
-        if (count >= 0 || errno != EINTR)
-            return count;
-    }
+    return standardInput::read(buffer, size);
 }
-
-class TerminalPort final : public KeyPort {
-public:
-    void echo(const char* bytes, size_t count) override
-    {
-        gatherOutput(bytes, count);
-        flushOutput();
-    }
-
-protected:
-    KeyRead readByte(int timeoutMilliseconds) override
-    {
-        flushOutput();
-        switch (terminalSession::waitForByte(timeoutMilliseconds)) {
-        case terminalSession::Wait::TimedOut:
-            return KeyRead::none(KeyResult::NothingYet);
-        case terminalSession::Wait::Continued:
-            return KeyRead::none(KeyResult::Continued);
-        case terminalSession::Wait::Ready:
-            break;
-        }
-        uint8_t byte;
-        if (readStandardInput(nullptr, &byte, 1) != 1)
-            return KeyRead::none(KeyResult::EndOfInput);
-        return KeyRead::of(byte);
-    }
-};
-
-TerminalPort terminalPort;
 
 }  // namespace
 
@@ -73,7 +40,7 @@ StreamInput& PlatformHost::stream()
 
 KeyPort& PlatformHost::keys()
 {
-    return terminalPort;
+    return terminalSession::keys();
 }
 
 bool PlatformHost::beginTerminalRead()

@@ -2,11 +2,11 @@
 
 #include <errno.h>
 #include <signal.h>
-#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platforms/posix/output.h"
+#include "platforms/posix/standard_input.h"
 
 namespace quorvane {
 
@@ -52,32 +52,39 @@ bool restoreUserSettings()
     return setSettings(userSettings);
 }
 
-// Whether the process group is the terminal's foreground. In the background
-// (stopped and continued there, or started there) the terminal has the
-// user's settings, given back at the stop, or never had ours; setting it from
-// there would stop the process again, by SIGTTOU, so that a continue that
-// comes with an ending signal (kill %1 on a stopped run) could not end it.
-bool inForeground()
+// Whether the process group is not in the background of the session that the
+// terminal controls. In the background (stopped and continued there, or
+// started there) the terminal has the user's settings, given back at the
+// stop, or never had ours; setting it from there would stop the process
+// again, by SIGTTOU, so that a continue that comes with an ending signal
+// (kill %1 on a stopped run) could not end it. A terminal whose session's
+// leader is ending or has ended (a shell script that the same Ctrl-\ ended)
+// has no foreground (0) and then controls no session of ours (ENOTTY): it
+// stops nobody and is still ours to give back.
+bool mayTakeTerminal()
 {
-    return tcgetpgrp(STDIN_FILENO) == getpgrp();
+    pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (foreground == -1)
+        return errno == ENOTTY;
+    return foreground == getpgrp() || foreground == 0;
 }
 
-// For use in the handlers, which can do nothing better about a terminal
-// that is gone than to remember it. From the background they leave it to
-// the read, which takes it back as it goes on (takeBackTerminalForRead).
-void takeBackTerminal()
-{
-    if (inForeground() && !applyReadingMode())
-        terminalGone = 1;
-}
-
-bool setHandler(int signalNumber, void (*handler)(int))
+// No ending signal interrupts a handler: the process ends by the first that
+// came, with the terminal given back and that signal's key shown. The second
+// is often the SIGHUP that the end of the session's leader sends. Nor does
+// SIGTTOU stop a handler that gives the terminal back: a shell that waits
+// for a wrapper alone (sh -c) takes the terminal as soon as the wrapper has
+// stopped, which may be between the handler's look and its change.
+void setHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
+    for (int endingSignal : endingSignals)
+        sigaddset(&action.sa_mask, endingSignal);
+    sigaddset(&action.sa_mask, SIGTTOU);
     action.sa_flags = SA_RESTART;
     action.sa_handler = handler;
-    return sigaction(signalNumber, &action, nullptr) == 0;
+    sigaction(signalNumber, &action, nullptr);
 }
 
 void reraise(int signalNumber)
@@ -111,67 +118,80 @@ void showSignalKey(int signalNumber)
     (void)ignored;
 }
 
+// The signal the process ends by: a key's (Ctrl-C, Ctrl-\) when one is
+// pending too, since the other then came of it. The key's signal reaches the
+// whole job at once; one that ends the session's leader with it (a shell
+// script the program runs in) brings the SIGHUP that may be taken first.
+int signalToEndBy(int signalNumber)
+{
+    sigset_t pending;
+    sigpending(&pending);
+    const int keySignals[] = {SIGINT, SIGQUIT};
+    for (int keySignal : keySignals)
+        if (sigismember(&pending, keySignal) == 1)
+            return keySignal;
+    return signalNumber;
+}
+
 void onEndingSignal(int signalNumber)
 {
     flushOutput();
-    if (reading && inForeground()) {
+    int ending = signalToEndBy(signalNumber);
+    if (reading && mayTakeTerminal()) {
         restoreUserSettings();
-        showSignalKey(signalNumber);
+        showSignalKey(ending);
     }
-    reraise(signalNumber);
+    reraise(ending);
 }
 
-// In an orphaned process group the stop is discarded and no SIGCONT comes,
-// so the read takes the terminal back here as well as on SIGCONT.
+// The read goes on once the process is continued, and takes the terminal
+// back itself (takeBackTerminalForRead). In an orphaned process group the
+// stop is discarded and no SIGCONT comes, so the stop alone tells the read,
+// which then shows its line again after the key as it does after a continue.
 void onStop(int)
 {
     int savedErrno = errno;
-    if (reading && inForeground()) {
+    if (reading && mayTakeTerminal()) {
         restoreUserSettings();
         showSignalKey(SIGTSTP);
     }
     reraise(SIGTSTP);
     setHandler(SIGTSTP, onStop);
     if (reading)
-        takeBackTerminal();
+        continuedDuringRead = 1;
     errno = savedErrno;
 }
 
-// Back in the foreground after a stop: the read goes on where it was, and
-// shows its line again, since the shell has written over the screen. The
-// settings to give back stay those from before the read, since a continue
-// can also come while our own mode is still in force.
+// Back after a stop: the read goes on where it was, and shows its line again,
+// since the shell has written over the screen. The settings to give back stay
+// those from before the read, since a continue can also come while our own
+// mode is still in force.
 void onContinue(int)
 {
-    if (!reading)
-        return;
-    int savedErrno = errno;
-    takeBackTerminal();
-    continuedDuringRead = 1;
-    errno = savedErrno;
+    if (reading)
+        continuedDuringRead = 1;
 }
 
 // A signal the process was started with ignored (SIGHUP under nohup, say)
 // stays ignored: the caller asked for that, and no handler is needed to give
 // the terminal back from a signal that never ends the process. Ignoring
 // SIGCONT cannot keep a process from going on, so its handler goes in
-// regardless.
-bool installHandler(int signalNumber, void (*handler)(int))
+// regardless. sigaction fails only for a signal it does not know or one that
+// cannot be caught, and none of these is either.
+void installHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction current;
-    if (sigaction(signalNumber, nullptr, &current) != 0)
-        return false;
-    if (current.sa_handler == SIG_IGN && signalNumber != SIGCONT)
-        return true;
-    return setHandler(signalNumber, handler);
+    sigaction(signalNumber, nullptr, &current);
+    if (current.sa_handler != SIG_IGN || signalNumber == SIGCONT)
+        setHandler(signalNumber, handler);
 }
 
-bool installHandlers()
+void installHandlers()
 {
     for (int signalNumber : endingSignals)
-        if (!installHandler(signalNumber, onEndingSignal))
-            return false;
-    return installHandler(SIGTSTP, onStop) && installHandler(SIGCONT, onContinue);
+        installHandler(signalNumber, onEndingSignal);
+    installHandler(SIGTSTP, onStop);
+    installHandler(SIGCONT, onContinue);
 }
 
 void blockContinue()
@@ -181,6 +201,7 @@ void blockContinue()
     sigaddset(&continueSignal, SIGCONT);
     sigprocmask(SIG_BLOCK, &continueSignal, &maskOutsideRead);
     maskWhileWaiting = maskOutsideRead;
+    // Already so, unless the process was started with SIGCONT blocked.
     sigdelset(&maskWhileWaiting, SIGCONT);
 }
 
@@ -189,10 +210,10 @@ void unblockContinue()
     sigprocmask(SIG_SETMASK, &maskOutsideRead, nullptr);
 }
 
-// After a continue, before the read goes on. Continued in the background
-// (bg), the process is stopped here by SIGTTOU until it is in the
-// foreground, as a background read would be; the continue that then comes
-// is taken while waiting here, and not left to show the line a second time.
+// After a stop, before the read goes on. Continued in the background (bg),
+// the process is stopped here by SIGTTOU until it is in the foreground, as a
+// background read would be; the continue that then comes is taken while
+// waiting here, and not left to show the line a second time.
 void takeBackTerminalForRead()
 {
     sigset_t duringRead;
@@ -202,13 +223,84 @@ void takeBackTerminalForRead()
     sigprocmask(SIG_SETMASK, &duringRead, nullptr);
 }
 
+enum class Wait { Ready, TimedOut, Continued };
+
+// Waits for a byte on standard input, as long as it takes when the timeout
+// is negative. Such an endless wait reports Continued once the process has
+// been stopped and continued during the read, since the screen may then show
+// other things than the read left there; a timed wait ends as TimedOut
+// instead and leaves the news for the next one.
+Wait waitForByte(int timeoutMilliseconds)
+{
+    bool endless = timeoutMilliseconds < 0;
+    struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+    for (;;) {
+        if (endless && continuedDuringRead) {
+            takeBackTerminalForRead();
+            continuedDuringRead = 0;
+            return Wait::Continued;
+        }
+        int ready = standardInput::waitForByte(endless ? nullptr : &timeout, maskWhileWaiting);
+        // A stop taken just before the wait began does not interrupt it, and
+        // the wait may then find a byte, or what looks like one to a terminal
+        // whose settings the shell has changed meanwhile: the news of the
+        // stop goes first either way.
+        if (continuedDuringRead) {
+            if (!endless)
+                return Wait::TimedOut;
+            continue;
+        }
+        if (ready > 0)
+            return Wait::Ready;
+        if (ready == 0)
+            return Wait::TimedOut;
+        // Any fault but an interruption: the read that follows meets it too
+        // and reports the end of input.
+        if (errno != EINTR)
+            return Wait::Ready;
+    }
+}
+
+// The terminal's keys, byte by byte, and their echo, which goes out at once.
+class TerminalPort final : public KeyPort {
+public:
+    void echo(const char* bytes, size_t count) override
+    {
+        gatherOutput(bytes, count);
+        flushOutput();
+    }
+
+protected:
+    KeyRead readByte(int timeoutMilliseconds) override
+    {
+        flushOutput();
+        switch (waitForByte(timeoutMilliseconds)) {
+        case Wait::TimedOut:
+            return KeyRead::none(KeyResult::NothingYet);
+        case Wait::Continued:
+            return KeyRead::none(KeyResult::Continued);
+        case Wait::Ready:
+            break;
+        }
+        uint8_t byte;
+        if (standardInput::read(&byte, 1) != 1)
+            return KeyRead::none(KeyResult::EndOfInput);
+        return KeyRead::of(byte);
+    }
+};
+
+TerminalPort terminalPort;
+
 }  // namespace
 
-// Without every handler in place, a signal could end the process with the
-// terminal in our mode; reading it in the user's own settings is safe.
+// The handlers go in before the terminal is ever switched, so that no signal
+// can end the process with the terminal in our mode.
 bool terminalSession::takeStandardInput()
 {
-    return isatty(STDIN_FILENO) == 1 && installHandlers();
+    if (isatty(STDIN_FILENO) != 1)
+        return false;
+    installHandlers();
+    return true;
 }
 
 // The settings are read afresh for every read, so that what the user set
@@ -247,32 +339,9 @@ void terminalSession::endRead()
     unblockContinue();
 }
 
-terminalSession::Wait terminalSession::waitForByte(int timeoutMilliseconds)
+KeyPort& terminalSession::keys()
 {
-    bool endless = timeoutMilliseconds < 0;
-    struct timespec timeout = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
-    for (;;) {
-        if (endless && continuedDuringRead) {
-            takeBackTerminalForRead();
-            continuedDuringRead = 0;
-            return Wait::Continued;
-        }
-        fd_set input;
-        FD_ZERO(&input);
-        FD_SET(STDIN_FILENO, &input);
-        int ready = pselect(STDIN_FILENO + 1, &input, nullptr, nullptr,
-                            endless ? nullptr : &timeout, &maskWhileWaiting);
-        if (ready > 0)
-            return Wait::Ready;
-        if (ready == 0)
-            return Wait::TimedOut;
-        // Any fault but an interruption: the read that follows meets it too
-        // and reports the end of input.
-        if (errno != EINTR)
-            return Wait::Ready;
-        if (!endless && continuedDuringRead)
-            return Wait::TimedOut;
-    }
+    return terminalPort;
 }
 
 }  // namespace quorvane

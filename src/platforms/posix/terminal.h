@@ -1,6 +1,8 @@
 #ifndef QUORVANE_CONSOLE_POSIX_TERMINAL_H
 #define QUORVANE_CONSOLE_POSIX_TERMINAL_H
 
+#include "host/terminal_input.h"
+
 namespace quorvane {
 
 // Keeps the terminal on standard input in the user's own settings except
@@ -14,10 +16,9 @@ namespace quorvane {
 // terminal is never switched without its settings being known to give back.
 namespace terminalSession {
 
-// Whether standard input is a terminal that the program may take: one
-// whose settings can be given back however the process ends. When the
-// signal handlers that do so cannot be installed, the terminal is read
-// in the user's own settings, as a stream.
+// Whether standard input is a terminal, which the program then takes: the
+// signal handlers that give its settings back however the process ends are
+// in place from then on.
 bool takeStandardInput();
 
 // Switches to non-canonical mode without echo for one read; false when
@@ -26,13 +27,9 @@ bool beginRead();
 // Puts the user's settings back exactly.
 void endRead();
 
-enum class Wait { Ready, TimedOut, Continued };
-// Waits for a byte on standard input, as long as it takes when the
-// timeout is negative. Such an endless wait reports Continued once the
-// process has been stopped and continued during the read, since the
-// screen may then show other things than the read left there; a timed
-// wait ends as TimedOut instead and leaves the news for the next one.
-Wait waitForByte(int timeoutMilliseconds);
+// The terminal's keys, each read through standard input (standard_input.h),
+// and their echo.
+KeyPort& keys();
 
 }  // namespace terminalSession
 
