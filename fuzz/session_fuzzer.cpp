@@ -94,13 +94,13 @@ public:
         if (options_.parametersAccepted == 0) {
             Successor next{{}, ConsoleEvent::Kind::Line};
             if (reportsParameterError)
-                next.writes.push_back(fuzz::parameterError);
+                next.writes.push_back(texts::paramerr);
             next.writes.insert(next.writes.end(),
-                               {fuzz::bannerStart, fuzz::instructions, fuzz::numberPrompt});
+                               {texts::banner, texts::instructions, texts::prompt});
             return next;
         }
         if ((options_.flags & numberGiven) == 0)
-            return {{fuzz::numberPrompt}, ConsoleEvent::Kind::Line};
+            return {{texts::prompt}, ConsoleEvent::Kind::Line};
         return answerThenQuestion(fuzz::referenceParse(numberArgument));
     }
 
@@ -119,12 +119,12 @@ public:
         switch (read.text.at(0)) {
         case 'Y':
         case 'y':
-            return {{fuzz::numberPrompt}, ConsoleEvent::Kind::Line};
+            return {{texts::prompt}, ConsoleEvent::Kind::Line};
         case 'N':
         case 'n':
             return {};
         default:
-            return {{fuzz::invalidChoice, fuzz::repeatQuestion}, ConsoleEvent::Kind::Key};
+            return {{texts::choice, texts::ask}, ConsoleEvent::Kind::Key};
         }
     }
 
@@ -134,19 +134,19 @@ private:
     {
         Successor next{{}, ConsoleEvent::Kind::Key};
         if (!value)
-            next.writes.push_back(fuzz::invalidNumber);
+            next.writes.push_back(texts::invalid);
         const struct {
             uint8_t flag, radix;
             const std::string& label;
-        } notations[] = {{showDecimal, 10, fuzz::decimalLabel}, {showHex, 16, fuzz::hexLabel},
-                         {showBinary, 2, fuzz::binaryLabel}};
+        } notations[] = {{showDecimal, 10, texts::dec}, {showHex, 16, texts::hex},
+                         {showBinary, 2, texts::bin}};
         for (const auto& notation : notations) {
             if (value && (options_.flags & notation.flag) != 0) {
                 next.writes.push_back(notation.label);
                 next.writes.push_back(fuzz::referenceFormat(*value, notation.radix));
             }
         }
-        next.writes.push_back(fuzz::repeatQuestion);
+        next.writes.push_back(texts::ask);
         return next;
     }
 
@@ -157,7 +157,7 @@ bool isExpectedWrite(const std::string& expected, const ConsoleEvent& event)
 {
     if (event.kind != ConsoleEvent::Kind::Write)
         return false;
-    return expected == fuzz::bannerStart ? fuzz::isBanner(event.text) : event.text == expected;
+    return event.text == expected;
 }
 
 // Follows the record from the opening to its end; every event must be the
@@ -170,7 +170,7 @@ bool followConversation(const std::vector<ConsoleEvent>& events, const Conversat
     for (;;) {
         for (const std::string& write : next.writes) {
             FUZZ_CHECK(at < events.size() && isExpectedWrite(write, events[at]));
-            anyInvalid = anyInvalid || write == fuzz::invalidNumber;
+            anyInvalid = anyInvalid || write == texts::invalid;
             ++at;
         }
         if (!next.nextRead) {

@@ -4,9 +4,12 @@ This is the table's only reader. Run as a program, it writes the table out in
 a flat form for the C++ tests, which then need no parsing rules of their own:
 one run a line, its fields separated by single blanks: the name, the return
 code, the number of arguments, each argument, the input and the output, every
-byte field written as a colon followed by its bytes in hexadecimal.
+byte field written as a colon followed by its bytes in hexadecimal. With
+--texts, it writes the table's named texts instead, as a C++ header for the
+tests and the fuzzers that look for the program's texts in what it writes.
 
 usage: table.py FLAT_FILE
+       table.py --texts HEADER
 """
 
 import os
@@ -148,7 +151,32 @@ def write_flat(runs, path):
             out.write(" ".join(fields) + "\n")
 
 
+def _cpp_string(data):
+    # Three octal digits a byte: an escape that can take no digit after it.
+    return '"' + "".join(f"\\{b:03o}" if b < 0x20 or b > 0x7e or b in b'"\\?'
+                         else chr(b) for b in data) + '"'
+
+
+def write_texts_header(texts, path):
+    """Each named text as an inline std::string of that name in namespace
+    quorvane::texts, the bytes escaped so that any byte reads back."""
+    lines = ["// Written by tests/runs/table.py from tests/runs/runs.txt: the program's",
+             "// texts by the table's names, for the tests that look for them.",
+             "#pragma once", "", "#include <string>", "", "namespace quorvane::texts {", ""]
+    for name, data in texts.items():
+        if not name.isidentifier():
+            raise ValueError(f"text name {name!r} is no C++ name")
+        lines.append(f"inline const std::string {name}({_cpp_string(data)}, {len(data)});")
+    lines += ["", "}  // namespace quorvane::texts", ""]
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w", encoding="ascii") as out:
+        out.write("\n".join(lines))
+
+
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) == 3 and sys.argv[1] == "--texts":
+        write_texts_header(texts(), sys.argv[2])
+    elif len(sys.argv) == 2:
+        write_flat(load(), sys.argv[1])
+    else:
         sys.exit(__doc__)
-    write_flat(load(), sys.argv[1])

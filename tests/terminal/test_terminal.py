@@ -598,6 +598,35 @@ class Suspending(unittest.TestCase):
                 self.assertNotIn(b"went on", shown)
                 shell.close()
 
+    def test_ctrl_z_under_a_shell_that_leaves_the_terminal_alone(self):
+        """dash, unlike bash, neither saves a stopped job's terminal settings
+        nor puts its own back: what it reads its next command with is what
+        the program gave back at the stop. dash reads in the terminal's own
+        line mode, so its commands go in once its prompt is there."""
+        folder = tempfile.TemporaryDirectory(prefix="quorvane-terminal-")
+        self.addCleanup(folder.cleanup)
+        shell = Terminal(["dash", "-i"], cwd=folder.name)
+        self.addCleanup(shell.close)
+        os.write(shell.master, b"PS1='READY> '; stty -g > settings.before\r")
+        shell.read_until(READY)
+        shell.read_until(READY)
+        os.write(shell.master, PROGRAM.encode() + b" /h\r")
+        shell.read_until(PROMPT)
+        shell.send(b"12")
+        shell.read_until(b"12")
+        shell.send(b"\x1a")
+        shell.read_until(READY)
+        os.write(shell.master, b"stty -g > settings.suspended; fg\r")
+        shell.read_until(b"fg\r\n")
+        self.assertTrue(shell.read_until(PROMPT + b"12").endswith(on_terminal(PROMPT + b"12")))
+        shell.send(b"3\r")
+        self.assertIn(on_terminal(results(hexadecimal=b"7B")), shell.read_until(QUESTION))
+        shell.send(b"N")
+        shell.read_until(READY)
+        with open(os.path.join(folder.name, "settings.before"), "rb") as before, \
+                open(os.path.join(folder.name, "settings.suspended"), "rb") as suspended:
+            self.assertEqual(suspended.read(), before.read())
+
     def test_kill_ends_a_stopped_run(self):
         """A signal that ends the program, sent while it is stopped, ends it
         then and there: the terminal was given back at the stop, so there is

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/output_buffer.h"
+#include "program_texts.h"
 
 namespace quorvane {
 namespace {
@@ -43,13 +44,13 @@ TEST(OutputBuffer, GathersUntilFlushed)
     Sink sink;
     static Storage storage;
     OutputBuffer buffer(Sink::write, &sink, storage.bytes);
-    append(buffer, "\r\nEnter a number: ");
+    append(buffer, texts::prompt);
     append(buffer, "");
-    append(buffer, "\r\nInvalid number.");
+    append(buffer, texts::invalid);
     EXPECT_TRUE(sink.writes.empty());
     buffer.flush();
     buffer.flush();
-    EXPECT_EQ(sink.writes, (std::vector<std::string>{"\r\nEnter a number: \r\nInvalid number."}));
+    EXPECT_EQ(sink.writes, (std::vector<std::string>{texts::prompt + texts::invalid}));
 }
 
 TEST(OutputBuffer, NeverSplitsATextThatFits)

@@ -2,6 +2,7 @@
 // text per write, and the same return codes as through pipes.
 #include <gtest/gtest.h>
 
+#include "program_texts.h"
 #include "support/run_table.h"
 #include "support/scripted_console.h"
 
@@ -41,8 +42,7 @@ TEST(WholeRunWrites, OneWritePerText)
 {
     scriptedConsole::start("255\nN\n");
     runWithArguments({"/h"});
-    std::vector<std::string> expected = {"\r\nEnter a number: ", "\r\nThe number in hexadecimal is: ",
-                                         "FFH", "\r\nTry another (Y/N) ? "};
+    std::vector<std::string> expected = {texts::prompt, texts::hex, "FFH", texts::ask};
     EXPECT_EQ(scriptedConsole::writes(), expected);
 }
 
