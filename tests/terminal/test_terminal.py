@@ -240,6 +240,8 @@ class Typing(TerminalTest):
             # settings, typed first, then the rest of the line 12
             (["-isig"], b"1\x03\x1c\x1a2", b"\r"),
             (["-ixon"], b"1\x132", b"\r"),
+            # Any key lets the output held by Ctrl-S go on.
+            (["ixany"], b"1\x132", b"\r"),
             # A stop key of the user's own stops the run; started alone in its
             # session, it has no shell to stop for and goes on at once.
             (["susp", "^Y"], b"1\x1a2", b"\x19\r"),
@@ -331,6 +333,21 @@ class Endings(TerminalTest):
                 terminal.send(b"3\r")
                 self.assertEqual(terminal.read_until(QUESTION),
                                  on_terminal(b"3\r" + results(hexadecimal=b"7B")))
+                terminal.send(b"n")
+                self.assertEqual(terminal.wait(), 0)
+                self.assert_settings_restored()
+                terminal.close()
+
+    def test_a_signal_key_throws_away_what_was_typed_ahead_unless_noflsh(self):
+        """Keys typed ahead of a signal key, and not yet read, go with it,
+        unless stty noflsh keeps them. (Its signal was ignored at start here,
+        so the run goes on.)"""
+        for settings, line, hexadecimal in (([], b"3", b"3"), (["noflsh"], b"123", b"7B")):
+            with self.subTest(settings=settings):
+                terminal = self.reach_prompt("/h", ignoring=(signal.SIGINT,), settings=settings)
+                terminal.send(b"12\x033\r")
+                self.assertEqual(terminal.read_until(QUESTION),
+                                 on_terminal(line + b"\r" + results(hexadecimal=hexadecimal)))
                 terminal.send(b"n")
                 self.assertEqual(terminal.wait(), 0)
                 self.assert_settings_restored()
@@ -580,6 +597,35 @@ class Suspending(unittest.TestCase):
                 self.assertIn(f"status {128 + signal_number}\r\n".encode(), shown)
                 self.assertNotIn(b"went on", shown)
                 shell.close()
+
+    def test_ctrl_z_under_a_shell_that_leaves_the_terminal_alone(self):
+        """dash, unlike bash, neither saves a stopped job's terminal settings
+        nor puts its own back: what it reads its next command with is what
+        the program gave back at the stop. dash reads in the terminal's own
+        line mode, so its commands go in once its prompt is there."""
+        folder = tempfile.TemporaryDirectory(prefix="quorvane-terminal-")
+        self.addCleanup(folder.cleanup)
+        shell = Terminal(["dash", "-i"], cwd=folder.name)
+        self.addCleanup(shell.close)
+        os.write(shell.master, b"PS1='READY> '; stty -g > settings.before\r")
+        shell.read_until(READY)
+        shell.read_until(READY)
+        os.write(shell.master, PROGRAM.encode() + b" /h\r")
+        shell.read_until(PROMPT)
+        shell.send(b"12")
+        shell.read_until(b"12")
+        shell.send(b"\x1a")
+        shell.read_until(READY)
+        os.write(shell.master, b"stty -g > settings.suspended; fg\r")
+        shell.read_until(b"fg\r\n")
+        self.assertTrue(shell.read_until(PROMPT + b"12").endswith(on_terminal(PROMPT + b"12")))
+        shell.send(b"3\r")
+        self.assertIn(on_terminal(results(hexadecimal=b"7B")), shell.read_until(QUESTION))
+        shell.send(b"N")
+        shell.read_until(READY)
+        with open(os.path.join(folder.name, "settings.before"), "rb") as before, \
+                open(os.path.join(folder.name, "settings.suspended"), "rb") as suspended:
+            self.assertEqual(suspended.read(), before.read())
 
     def test_kill_ends_a_stopped_run(self):
         """A signal that ends the program, sent while it is stopped, ends it
