@@ -18,7 +18,7 @@ long writeStandardOutput(void*, const char* bytes, size_t count)
     return hostWrite(bytes, count);
 }
 
-char gathered[OutputBuffer::capacity];
+char gathered[OutputBuffer::storageSize];
 constinit OutputBuffer standardOutput(writeStandardOutput, nullptr, gathered);
 
 void flushOutput()
