@@ -122,15 +122,27 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 include(CPack)
 
-# The release's archive of the host's program, and its Debian package, where
-# dpkg is there to say the host's architecture.
+# The release's archive of the host's program, on musl, with musl's
+# copyright beside Quorvane's licence, and its Debian package, where dpkg is
+# there to say the host's architecture.
+include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
+set(hostLicences)
+if(QUORVANE_MUSL)
+    string(REPLACE "-specs=" "" hostSpecs "${QUORVANE_HOST_MUSL_SPECS}")
+    quorvane_release_tool(${hostSpecs})
+    set(hostLicences LICENSES ${QUORVANE_MUSL_COPYRIGHT}=LICENSE.musl)
+else()
+    quorvane_release_missing("musl for the host's program (musl-dev; tools/install-test-tools.sh installs it)")
+endif()
 quorvane_posix_archive(${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}
     PROGRAM $<TARGET_FILE:quorvane> STRIP ${CMAKE_STRIP} FOLDER ${PROJECT_BINARY_DIR}/posix
-    TARGET quorvane_posix_archive)
+    TARGET quorvane_posix_archive ${hostLicences})
 if(ARCHIVE)
     add_custom_target(quorvane_posix_archive ALL DEPENDS ${ARCHIVE})
 endif()
 if(QUORVANE_DEBIAN_ARCHITECTURE)
     quorvane_release_debian_package(${QUORVANE_DEBIAN_ARCHITECTURE}
         CONFIG ${PROJECT_BINARY_DIR}/CPackConfig.cmake)
+else()
+    quorvane_release_missing("dpkg, which says the Debian architecture of the Debian packages")
 endif()

@@ -71,6 +71,13 @@ function(quorvane_archive output)
         VERBATIM)
 endfunction()
 
+# Records that this build cannot make the whole release: WHAT names what is
+# missing. The target release then stops with the list rather than leave
+# files out or make others than a complete build makes.
+function(quorvane_release_missing what)
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_MISSING "${what}")
+endfunction()
+
 # Puts FILE into the release as it is; TARGET is the target that makes it.
 function(quorvane_release_add file)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET" "")
@@ -81,12 +88,13 @@ endfunction()
 # Adds the commands that make FOLDER/quorvane-<version>-<system>-<machine>.tar.gz
 # (system as `uname -s` says it, in lower case; machine the name its users
 # know it by), the archive of a POSIX program for users of that machine: the
-# program PROGRAM, stripped by STRIP, its manual page and the licence, in a
-# folder named as the archive. The result variable ARCHIVE holds its path,
+# program PROGRAM, stripped by STRIP, its manual page and the licence, and
+# the licences of what else the program holds (LICENSES, FILE=NAME pairs: its
+# C library's), in a folder named as the archive. The result variable ARCHIVE holds its path,
 # empty when no archive can be made; TARGET is the target that will make it,
 # for the release.
 function(quorvane_posix_archive system machine)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "PROGRAM;STRIP;FOLDER;TARGET" "")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "PROGRAM;STRIP;FOLDER;TARGET" "LICENSES")
     set(ARCHIVE "" PARENT_SCOPE)
     if(NOT QUORVANE_CAN_ARCHIVE)
         return()
@@ -102,7 +110,7 @@ function(quorvane_posix_archive system machine)
         VERBATIM)
     quorvane_archive(${arg_FOLDER}/${name}.tar.gz FOLDER ${name}
         FILES ${stripped}=quorvane ${PROJECT_SOURCE_DIR}/docs/quorvane.1=quorvane.1
-            ${PROJECT_SOURCE_DIR}/LICENSE=LICENSE)
+            ${PROJECT_SOURCE_DIR}/LICENSE=LICENSE ${arg_LICENSES})
     quorvane_release_add(${arg_FOLDER}/${name}.tar.gz TARGET ${arg_TARGET})
     set(ARCHIVE ${arg_FOLDER}/${name}.tar.gz PARENT_SCOPE)
 endfunction()
@@ -110,11 +118,12 @@ endfunction()
 # The Debian package of a program cross-compiled for the Debian architecture
 # ARCHITECTURE: the package the build's CPack configuration makes
 # (cmake/install.cmake), with PROGRAM (dynamically linked, stripped) in place
-# of the host's, the dependencies read off it in its C library's folder
-# LIBRARIES, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
+# of the host's and the dependency that DEPENDS (quorvane_debian_depends)
+# gives, both made by TARGET, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
 # makes it by hand.
 function(quorvane_cross_debian_package architecture)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;LIBRARIES" "")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;DEPENDS;TARGET" "")
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_TARGETS ${arg_TARGET})
     install(PROGRAMS ${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
     set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)
@@ -122,8 +131,24 @@ function(quorvane_cross_debian_package architecture)
         "include(${CMAKE_BINARY_DIR}/CPackConfig.cmake)\n"
         "set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian-files debian-${architecture})\n"
         "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})\n"
-        "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${arg_LIBRARIES})\n")
+        "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)\n"
+        "include(${arg_DEPENDS})\n")
     quorvane_release_debian_package(${architecture} CONFIG ${config})
+endfunction()
+
+# Adds the command that writes OUTPUT, a CPack file that sets the Debian
+# package's dependency for PROGRAM: the C library at the newest of the glibc
+# symbol versions the program binds (what dpkg-shlibdeps reads off a symbols
+# file, which Debian's cross compilers' C libraries come without: their
+# shlibs file names the version they were built at instead).
+function(quorvane_debian_depends output)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "")
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DPROGRAM=${arg_PROGRAM}
+                -DOUTPUT=${output} -P ${QUORVANE_RELEASE_TOOLS}/../debian/depends.cmake
+        DEPENDS ${arg_PROGRAM} ${QUORVANE_RELEASE_TOOLS}/../debian/depends.cmake
+        VERBATIM)
 endfunction()
 
 # Adds a Debian package for ARCHITECTURE (Debian's name) to the release: the
@@ -136,20 +161,74 @@ function(quorvane_release_debian_package architecture)
         "${architecture}|${arg_CONFIG}")
 endfunction()
 
+# Whether the sources are an export of the release's source archive (git
+# filled in the files marked export-subst in .gitattributes), a git
+# checkout of their own, or neither: QUORVANE_SOURCES_KIND is "export",
+# "checkout" or "copy". Sources unpacked inside another project's repository
+# are an export, whatever that repository's last commit.
+file(READ ${QUORVANE_RELEASE_TOOLS}/source-date-epoch exportedDate)
+if(exportedDate MATCHES "^[0-9]+")
+    set(QUORVANE_SOURCES_KIND export)
+else()
+    set(QUORVANE_SOURCES_KIND copy)
+    find_package(Git QUIET)
+    if(GIT_EXECUTABLE)
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
+            OUTPUT_VARIABLE topLevel OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+        if(status EQUAL 0)
+            get_filename_component(topLevel "${topLevel}" REALPATH)
+            get_filename_component(sourceFolder "${PROJECT_SOURCE_DIR}" REALPATH)
+            if(topLevel STREQUAL sourceFolder)
+                set(QUORVANE_SOURCES_KIND checkout)
+            endif()
+        endif()
+    endif()
+endif()
+
+# A rebuild from the source archive names the archive it unpacked, which the
+# release then holds as it is, once the build has found that every file in
+# it is the one it builds from.
+set(QUORVANE_SOURCE_ARCHIVE "" CACHE FILEPATH
+    "The source archive these sources were unpacked from, for a rebuild of the release")
+
 # The target `release`, of every file added above, the Debian packages, the
-# sources as git exports them, and SHA256SUMS; and the variables
-# QUORVANE_RELEASE_NAMES (the names of its files, SHA256SUMS aside) for the
-# tests.
+# sources as git exports them, the build record, SHA256SUMS, and, given a
+# minisign secret key in QUORVANE_MINISIGN_KEY when it is built, the
+# signature SHA256SUMS.minisig; and the variable QUORVANE_RELEASE_NAMES (the
+# names of its files, SHA256SUMS aside) for the tests. Where this build
+# cannot make all of it, the target stops and names what is missing.
 function(quorvane_add_release)
     set(folder ${QUORVANE_RELEASE_FOLDER})
     get_property(files GLOBAL PROPERTY QUORVANE_RELEASE_FILES)
     get_property(targets GLOBAL PROPERTY QUORVANE_RELEASE_TARGETS)
     get_property(packages GLOBAL PROPERTY QUORVANE_RELEASE_DEBIAN_PACKAGES)
     if(NOT QUORVANE_CAN_ARCHIVE)
-        add_custom_target(release
-            COMMAND ${CMAKE_COMMAND} -E echo "The release needs Python 3, which was not found"
-            COMMAND ${CMAKE_COMMAND} -E false
-            VERBATIM)
+        quorvane_release_missing("Python 3, which writes the archives")
+    endif()
+
+    set(sourceName ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-source)
+    set(sourceArchive ${folder}/${sourceName}.tar.gz)
+    if(QUORVANE_SOURCES_KIND STREQUAL "checkout")
+        set(sourceStep COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py source
+            ${sourceArchive} ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName} ${PROJECT_SOURCE_DIR})
+    elseif(QUORVANE_SOURCE_ARCHIVE)
+        set(sourceStep COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py unpacked
+            ${sourceArchive} ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName}
+            ${QUORVANE_SOURCE_ARCHIVE} ${PROJECT_SOURCE_DIR})
+    else()
+        quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own; "
+            "a rebuild names the archive it unpacked with -DQUORVANE_SOURCE_ARCHIVE=<file>")
+    endif()
+
+    get_property(missing GLOBAL PROPERTY QUORVANE_RELEASE_MISSING)
+    if(missing)
+        set(said COMMAND ${CMAKE_COMMAND} -E echo "The release cannot be made whole by this build. Missing:")
+        foreach(what IN LISTS missing)
+            message(STATUS "Release: missing ${what}")
+            list(APPEND said COMMAND ${CMAKE_COMMAND} -E echo "  ${what}")
+        endforeach()
+        add_custom_target(release ${said} COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+        set(QUORVANE_RELEASE_NAMES "" PARENT_SCOPE)
         return()
     endif()
 
@@ -178,24 +257,33 @@ function(quorvane_add_release)
             -P ${QUORVANE_RELEASE_TOOLS}/debian-packages.cmake)
     endif()
 
-    # The sources of the commit the release is built from; a copy that is no
-    # git checkout (such as those sources unpacked) makes the rest alone.
-    find_package(Git QUIET)
-    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --git-dir
-        RESULT_VARIABLE notCheckout OUTPUT_QUIET ERROR_QUIET)
-    if(GIT_EXECUTABLE AND notCheckout EQUAL 0)
-        set(sourceName ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-source)
-        list(APPEND names ${sourceName}.tar.gz)
-        list(APPEND steps COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py source
-            ${folder}/${sourceName}.tar.gz ${QUORVANE_SOURCE_DATE_FILE}
-            --folder ${sourceName} ${PROJECT_SOURCE_DIR})
-    else()
-        message(STATUS "Release: ${PROJECT_SOURCE_DIR} is no git checkout, so the release holds no source archive")
-    endif()
+    list(APPEND names ${sourceName}.tar.gz)
+    list(APPEND steps ${sourceStep})
+
+    # What the bytes were made with, so that a rebuilder can see why theirs
+    # might differ.
+    set(buildinfo ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}.buildinfo)
+    get_property(tools GLOBAL PROPERTY QUORVANE_RELEASE_TOOLS_USED)
+    set(toolArguments)
+    # The host's compiler and C library, and what writes the archives.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so
+        OUTPUT_VARIABLE hostLibrary OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    foreach(tool ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_COMMAND}
+            ${Python3_EXECUTABLE} ${QUORVANE_DPKG} ${tools})
+        list(APPEND toolArguments --tool ${tool})
+    endforeach()
+    list(APPEND names ${buildinfo})
+    list(APPEND steps COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/buildinfo.py
+        ${folder}/${buildinfo} --version ${PROJECT_VERSION} --epoch-file ${QUORVANE_SOURCE_DATE_FILE}
+        --sources ${PROJECT_SOURCE_DIR} ${toolArguments})
 
     list(JOIN names "|" joined)
     list(APPEND steps COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DNAMES=${joined}
         -P ${QUORVANE_RELEASE_TOOLS}/checksums.cmake)
+    # The key is read when the target is built, from the environment, so
+    # that it is written into no file of the build.
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DWORK=${CMAKE_BINARY_DIR}/release-signing
+        -P ${QUORVANE_RELEASE_TOOLS}/sign.cmake)
     add_custom_target(release ${steps}
         DEPENDS quorvane_source_date ${files}
         COMMENT "Gathering the release in ${folder}"
@@ -203,4 +291,10 @@ function(quorvane_add_release)
     list(REMOVE_DUPLICATES targets)
     add_dependencies(release quorvane_source_date ${targets})
     set(QUORVANE_RELEASE_NAMES ${names} PARENT_SCOPE)
+endfunction()
+
+# Names a tool (a path) or a Debian package (name:architecture) that the
+# release's files are made with, for its build record.
+function(quorvane_release_tool)
+    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_TOOLS_USED ${ARGN})
 endfunction()

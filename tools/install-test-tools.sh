@@ -3,6 +3,9 @@
 # this machine lacks: what the host's build and tests need, listed here, and
 # what each platform's entry (src/platforms/*/platform.cmake) says its own need. Does
 # nothing when all of it is there.
+#
+#   tools/install-test-tools.sh             for the build and the tests
+#   tools/install-test-tools.sh --release   for a rebuild of the release
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,14 +14,31 @@ needed=()
 # graphics libraries, which a headless test needs none of).
 bare=()
 have() { command -v "$1" >/dev/null 2>&1; }
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+# Several installs may run at once on one machine: each waits for the
+# others' lock rather than fail. The lists are fetched without their
+# translations, which nothing here reads.
+apt=(apt-get -o DPkg::Lock::Timeout=900 -o Acquire::Languages=none)
 install() {
-    local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    # Another apt-get may hold the lock for a while: wait for it.
-    local wait=(-o DPkg::Lock::Timeout=900)
-    [ -n "${updated:-}" ] || $sudo apt-get "${wait[@]}" update -qq
+    [ -n "${updated:-}" ] || $sudo "${apt[@]}" update -qq
     updated=yes
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq "$@"
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "$@"
+}
+# A package of another architecture (musl-dev:arm64) needs that architecture
+# known to dpkg, and the lists fetched again once it is.
+addArchitectures() {
+    local package architecture
+    for package in "$@"; do
+        case $package in
+            *:*) architecture=${package##*:} ;;
+            *) continue ;;
+        esac
+        dpkg --print-foreign-architectures | grep -qx "$architecture" && continue
+        [ "$architecture" = "$(dpkg --print-architecture)" ] && continue
+        $sudo dpkg --add-architecture "$architecture"
+        updated=
+    done
 }
 
 # cmake first: it reads the platforms' entries.
@@ -39,6 +59,10 @@ dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)
 have valgrind || needed+=(valgrind)
 # npm installs the JavaScript packages below.
 have npm || needed+=(npm)
+# musl, the C library of the static program (cmake/musl.cmake), and minisign,
+# which the release's signature test signs and verifies with.
+[ -e "/usr/lib/$(gcc -print-multiarch | sed 's/-gnu/-musl/')/musl-gcc.specs" ] || needed+=(musl-dev)
+have minisign || needed+=(minisign)
 
 # Each line: needs|bare, then a command or an absolute path, then the package
 # that brings it.
@@ -51,11 +75,16 @@ while read -r _ kind probe package; do
     if [ "$kind" = bare ]; then bare+=("$package"); else needed+=("$package"); fi
 done <<<"$platformNeeds"
 
+addArchitectures "${needed[@]}" "${bare[@]}"
 [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"
 [ ${#bare[@]} -eq 0 ] || install --no-install-recommends "${bare[@]}"
 
-# The DOS emulators and the page's test tools, pinned by package-lock.json, into
-# node_modules, where the build and the tests take them from.
-if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+# The DOS emulators and the page's test tools, pinned by package-lock.json,
+# into node_modules, where the build and the tests take them from; with
+# --release only the packages the release ships (package.json's
+# dependencies), which is all a rebuild of it needs.
+if [ "${1:-}" = --release ]; then
+    npm ci --omit=dev --no-audit --no-fund --ignore-scripts
+elif [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     npm ci --no-audit --no-fund --ignore-scripts
 fi

@@ -8,11 +8,15 @@ A gzip stream holds no file name and no time.
 
 usage: archive.py tar.gz|zip OUTPUT EPOCH_FILE [--folder NAME] FILE=NAME...
        archive.py source OUTPUT EPOCH_FILE --folder NAME GIT_CHECKOUT
+       archive.py unpacked OUTPUT EPOCH_FILE --folder NAME SOURCE_ARCHIVE SOURCES
 
 EPOCH_FILE holds the time, in seconds since 1970 (the last commit's). FILE is
 written into the archive as NAME, inside the folder NAME given by --folder if
 there is one. The source form archives the checkout's HEAD as git exports it
-(the commit's time on every file, modes 755 and 644), in the folder given."""
+(the commit's time on every file, modes 755 and 644), in the folder given.
+The unpacked form is for sources that are such an archive unpacked: only git
+can write that archive, so the one they came from, SOURCE_ARCHIVE, is taken
+as it is, once every file in it is found in SOURCES with the same bytes."""
 
 import argparse
 import gzip
@@ -96,9 +100,33 @@ def write_source(output, checkout, folder):
         stream.write(exported)
 
 
+def copy_unpacked(output, archive_path, sources, folder):
+    differing = []
+    with tarfile.open(archive_path) as archive:
+        for member in archive.getmembers():
+            name = member.name
+            if name != folder and not name.startswith(folder + "/"):
+                sys.exit(f"archive.py: {archive_path} holds {name}, outside {folder}/")
+            if not member.isfile():
+                continue
+            built = os.path.join(sources, name.removeprefix(folder + "/"))
+            try:
+                with open(built, "rb") as data:
+                    same = data.read() == archive.extractfile(member).read()
+            except OSError:
+                same = False
+            if not same:
+                differing.append(name)
+    if differing:
+        sys.exit(f"archive.py: these sources are not those of {archive_path}; "
+                 f"they differ in {', '.join(differing[:10])}")
+    with open(archive_path, "rb") as original, open(output, "wb") as copy:
+        copy.write(original.read())
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("format", choices=["tar.gz", "zip", "source"])
+    parser.add_argument("format", choices=["tar.gz", "zip", "source", "unpacked"])
     parser.add_argument("output")
     parser.add_argument("epoch_file")
     parser.add_argument("--folder")
@@ -111,6 +139,8 @@ def main():
     partial = arguments.output + ".partial"
     if arguments.format == "source":
         write_source(partial, arguments.files[0], arguments.folder)
+    elif arguments.format == "unpacked":
+        copy_unpacked(partial, arguments.files[0], arguments.files[1], arguments.folder)
     else:
         write = write_tar_gz if arguments.format == "tar.gz" else write_zip
         write(partial, epoch, entries(arguments.files, arguments.folder), arguments.folder)

@@ -1,28 +1,41 @@
 # Writes OUTPUT with the time every archive of the release is dated at, in
 # seconds since 1970: SOURCE_DATE_EPOCH when it is set, as reproducible
-# builds agree; else the time of the last commit of the checkout SOURCE_DIR;
-# else, in sources unpacked from an archive of the release, the time git
-# wrote into source-date-epoch when it exported them; else, in a copy that
-# is neither, the first time a zip can hold, 1980-01-01. OUTPUT is rewritten
-# only when the time changed, so that nothing is remade for nothing.
+# builds agree; else, in sources unpacked from the release's source archive,
+# the time git wrote into source-date-epoch when it exported them (so that
+# they date the release alike wherever they are unpacked, inside another
+# repository too); else the time of the last commit of SOURCE_DIR, when it is
+# a git checkout of its own; else, in a copy that is neither, the first time
+# a zip can hold, 1980-01-01. OUTPUT is rewritten only when the time changed,
+# so that nothing is remade for nothing.
 #
 # cmake -DSOURCE_DIR=... -DOUTPUT=... -P source-date.cmake
 
 set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 if(NOT epoch)
-    find_package(Git QUIET)
-    if(GIT_EXECUTABLE)
-        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} log -1 --format=%ct
-            OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-            RESULT_VARIABLE status ERROR_QUIET)
-        if(NOT status EQUAL 0)
-            set(epoch "")
-        endif()
+    file(READ ${CMAKE_CURRENT_LIST_DIR}/source-date-epoch exported)
+    string(STRIP "${exported}" exported)
+    if(exported MATCHES "^[0-9]+$")
+        set(epoch ${exported})
     endif()
 endif()
 if(NOT epoch)
-    file(READ ${CMAKE_CURRENT_LIST_DIR}/source-date-epoch epoch)
-    string(STRIP "${epoch}" epoch)
+    find_package(Git QUIET)
+    if(GIT_EXECUTABLE)
+        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel
+            OUTPUT_VARIABLE topLevel OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+        if(status EQUAL 0)
+            get_filename_component(topLevel "${topLevel}" REALPATH)
+            get_filename_component(sources "${SOURCE_DIR}" REALPATH)
+        endif()
+        if(status EQUAL 0 AND topLevel STREQUAL sources)
+            execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} log -1 --format=%ct
+                OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE status ERROR_QUIET)
+            if(NOT status EQUAL 0)
+                set(epoch "")
+            endif()
+        endif()
+    endif()
 endif()
 if(NOT epoch MATCHES "^[0-9]+$")
     message(STATUS "${SOURCE_DIR} is neither a git checkout nor an exported release, "

@@ -6,19 +6,27 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       sha256sum -c on SHA256SUMS, as the user runs it; the folder holds the
       files listed there and nothing else, EXPECTED (names) among them.
   check_release.py archives RELEASE EPOCH_FILE CHECKOUT [--machine M]...
-          [--dos QUORVANE.COM]
+          [--package-only NAME]... [--dos QUORVANE.COM] --musl-copyright FILE
       Every archive is made as the release promises (sorted entries, the
       commit's time, owned by root, no trace of the build); each Linux
-      archive holds its program, which runs, its manual and the licence;
-      the DOS zip its program, and its texts with CR LF; the source archive
-      every file of the commit.
+      archive (none for a machine named --package-only) holds its program,
+      static on musl, which runs, its manual, the licence and musl's
+      copyright; the DOS zip its program, and its texts with CR LF; the
+      source archive every file of the commit.
   check_release.py packages RELEASE EPOCH_FILE [--machine M]... [--installed BUILT=INSTALLED]...
       Each Debian package's fields and files (those the platforms' entries
       install among them, as BUILT=INSTALLED pairs name them), its program
-      run as installed, and lintian's verdict on all of them together.
-  check_release.py reproduced RELEASE SOURCE OTHER_BUILD CMAKE BUILD_TYPE
-      Builds the release again in OTHER_BUILD, a folder at another path, and
-      compares the two SHA256SUMS byte for byte.
+      hardened and run as installed, its dependency the C library version
+      its program's symbols need, and lintian's verdict on all of them.
+  check_release.py signature RELEASE MINISIGN CMAKE SIGN_SCRIPT WORK
+      The release's signing step, given a throwaway key (as a file, and as
+      the key's text), writes a signature that minisign verifies with the
+      public key, and that a changed SHA256SUMS fails.
+  check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE
+      Unpacks the source archive inside a new git repository of an
+      unrelated commit, in WORK, installs the npm packages the release
+      ships (npm ci --omit=dev), builds the release there without the tests
+      and compares the two SHA256SUMS byte for byte.
 
 M is NAME,ARCHITECTURE[,EMULATOR,SYSTEM_ROOT]: a machine's name in its
 archive, its Debian architecture, and for a program of another machine the
@@ -29,6 +37,7 @@ import argparse
 import gzip
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -69,6 +78,11 @@ def runs_one_shot(command, failures, what):
                         f"expected {run.output!r}, code {run.code}")
 
 
+def elf(program, *what):
+    return subprocess.run(["readelf", "--wide", *what, str(program)], capture_output=True,
+                          text=True, check=True).stdout
+
+
 def listed(release):
     names = []
     for line in (release / "SHA256SUMS").read_text().splitlines():
@@ -84,7 +98,9 @@ def check_checksums(release, expected):
     if result.returncode != 0:
         failures.append(f"sha256sum -c failed:\n{result.stdout}{result.stderr}")
     names = listed(release)
-    present = sorted(p.name for p in release.iterdir() if p.name != "SHA256SUMS")
+    # The signature, when the release is signed, stays out of SHA256SUMS.
+    present = sorted(p.name for p in release.iterdir()
+                     if p.name not in ("SHA256SUMS", "SHA256SUMS.minisig"))
     if sorted(names) != present:
         failures.append(f"the folder holds {present}, SHA256SUMS lists {sorted(names)}")
     if names != sorted(names):
@@ -120,7 +136,7 @@ def check_tar_entries(archive, epoch, what, failures):
     return names
 
 
-def check_linux_archive(release, version, machine, epoch, failures):
+def check_linux_archive(release, version, machine, epoch, musl_copyright, failures):
     folder = f"quorvane-{version}-linux-{machine.name}"
     path = release / f"{folder}.tar.gz"
     if not path.is_file():
@@ -130,7 +146,8 @@ def check_linux_archive(release, version, machine, epoch, failures):
     check_gzip_header(data, path.name, failures)
     with tarfile.open(fileobj=io.BytesIO(data)) as archive:
         names = check_tar_entries(archive, epoch, path.name, failures)
-        wanted = [f"{folder}/", f"{folder}/LICENSE", f"{folder}/quorvane", f"{folder}/quorvane.1"]
+        wanted = [f"{folder}/", f"{folder}/LICENSE", f"{folder}/LICENSE.musl", f"{folder}/quorvane",
+                  f"{folder}/quorvane.1"]
         if [name.rstrip("/") for name in names] != [name.rstrip("/") for name in wanted]:
             failures.append(f"{path.name} holds {names}, expected {wanted}")
             return
@@ -138,13 +155,17 @@ def check_linux_archive(release, version, machine, epoch, failures):
             failures.append(f"{path.name}: the manual page is not docs/quorvane.1")
         if archive.extractfile(f"{folder}/LICENSE").read() != LICENCE:
             failures.append(f"{path.name}: the licence is not LICENSE")
+        if archive.extractfile(f"{folder}/LICENSE.musl").read() != musl_copyright:
+            failures.append(f"{path.name}: LICENSE.musl is not musl's copyright")
         with tempfile.TemporaryDirectory() as scratch:
             archive.extract(f"{folder}/quorvane", scratch)
             program = Path(scratch) / folder / "quorvane"
-            dynamic = subprocess.run(["readelf", "--program-headers", program],
-                                     capture_output=True, text=True).stdout
-            if machine.emulator and "INTERP" in dynamic:
+            if "INTERP" in elf(program, "--program-headers"):
                 failures.append(f"{path.name}: the program is not linked statically")
+            # glibc's start files mark a program with the kernel it needs;
+            # musl's do not.
+            if "NT_GNU_ABI_TAG" in elf(program, "--notes"):
+                failures.append(f"{path.name}: the program holds glibc, not musl")
             runs_one_shot(machine.command(program), failures, f"{path.name}'s program")
 
 
@@ -213,12 +234,19 @@ def check_source(release, version, epoch, checkout, failures):
                             f"not the commit's time {epoch}")
 
 
-def check_archives(release, epoch_file, checkout, machines, dos_program):
+def check_archives(release, epoch_file, checkout, machines, package_only, dos_program,
+                   musl_copyright):
     failures = []
     epoch = epoch_of(epoch_file)
     version = version_of(release)
+    copyright_text = Path(musl_copyright).read_bytes()
     for machine in machines:
-        check_linux_archive(release, version, machine, epoch, failures)
+        if machine.name in package_only:
+            if (release / f"quorvane-{version}-linux-{machine.name}.tar.gz").exists():
+                failures.append(f"the release holds an archive for {machine.name}, "
+                                "which has no musl")
+            continue
+        check_linux_archive(release, version, machine, epoch, copyright_text, failures)
     check_zips(release, version, epoch, dos_program, failures)
     check_source(release, version, epoch, checkout, failures)
     return failures
@@ -244,23 +272,22 @@ def check_package(release, version, machine, epoch, platform_files, failures):
                         "Maintainer": check_install.MAINTAINER}.items():
         if fields.get(name) != value:
             failures.append(f"{path.name}: {name} is {fields.get(name)!r}, expected {value!r}")
-    # The C library, from the package of this architecture (a name that
-    # dpkg-shlibdeps qualifies with it when it reads a cross compiler's).
-    depends = [entry.split()[0] for entry in fields.get("Depends", "").split(",") if entry.strip()]
-    if depends not in (["libc6"], [f"libc6:{machine.architecture}"]):
-        failures.append(f"{path.name}: Depends is {fields.get('Depends')!r}, expected libc6 alone")
     with tempfile.TemporaryDirectory() as scratch:
         unpacked = Path(scratch)
         subprocess.run(["dpkg-deb", "--extract", path, unpacked], check=True)
         check_install.check_tree(unpacked / "usr", check_install.PACKAGED, platform_files,
                                  failures)
         program = unpacked / "usr/bin/quorvane"
-        needed = subprocess.run(["readelf", "--dynamic", program], capture_output=True,
-                                text=True).stdout
-        libraries = [line.split("[")[1].rstrip("]") for line in needed.splitlines()
+        dynamic = elf(program, "--dynamic")
+        libraries = [line.split("[")[1].rstrip("]") for line in dynamic.splitlines()
                      if "(NEEDED)" in line]
-        if libraries != ["libc.so.6"]:
+        # The C library, and on some machines the dynamic loader, which holds
+        # the stack protector's guard there: both are libc6's.
+        if "libc.so.6" not in libraries or any(
+                library != "libc.so.6" and not library.startswith("ld-") for library in libraries):
             failures.append(f"{path.name}: the program loads {libraries}, not the C library alone")
+        check_hardening(program, dynamic, path.name, failures)
+        check_depends(program, fields.get("Depends", ""), path.name, failures)
         page = unpacked / "usr/share/man/man1/quorvane.1.gz"
         if page.is_file() and gzip.decompress(page.read_bytes()) != MANUAL:
             failures.append(f"{path.name}: the manual page is not docs/quorvane.1")
@@ -272,6 +299,31 @@ def check_package(release, version, machine, epoch, platform_files, failures):
             if member.mtime != epoch:
                 failures.append(f"{path.name}: {member.name} is dated {member.mtime}, not {epoch}")
                 break
+
+
+def check_hardening(program, dynamic, what, failures):
+    """Debian's hardening, as readelf sees it in the program: position
+    independent, bound at start, relocations read-only, the stack protector."""
+    headers = elf(program, "--file-header", "--program-headers")
+    symbols = elf(program, "--dyn-syms")
+    missing = [name for name, present in [
+        ("PIE", "DYN (" in headers and "PIE" in dynamic),
+        ("BIND_NOW", "BIND_NOW" in dynamic or "NOW" in dynamic),
+        ("RELRO", "GNU_RELRO" in headers),
+        ("the stack protector", "__stack_chk_fail" in symbols),
+    ] if not present]
+    if missing:
+        failures.append(f"{what}: the program is built without {', '.join(missing)}")
+
+
+def check_depends(program, depends, what, failures):
+    """The C library at the newest glibc symbol version the program binds,
+    and nothing else."""
+    versions = set(re.findall(r"@GLIBC_([0-9.]+)", elf(program, "--dyn-syms")))
+    newest = max(versions, key=lambda v: tuple(int(part) for part in v.split(".")))
+    if depends != f"libc6 (>= {newest})":
+        failures.append(f"{what}: Depends is {depends!r}; its program needs "
+                        f"libc6 (>= {newest})")
 
 
 def check_packages(release, epoch_file, machines, installed):
@@ -292,40 +344,109 @@ def check_packages(release, epoch_file, machines, installed):
     return failures
 
 
-def check_reproduced(release, source, other, cmake, build_type):
-    """The second build makes only what the release needs: no tests."""
-    subprocess.run([cmake, "-S", source, "-B", other, "-DQUORVANE_BUILD_TESTS=OFF",
-                    f"-DCMAKE_BUILD_TYPE={build_type}"], check=True, stdout=subprocess.DEVNULL)
-    jobs = str(len(os.sched_getaffinity(0)))
-    subprocess.run([cmake, "--build", other, "--target", "release", "-j", jobs], check=True,
+def check_signature(release, minisign, cmake, sign_script, work):
+    failures = []
+    work = Path(work)
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    public, secret = work / "key.pub", work / "key.secret"
+    subprocess.run([minisign, "-G", "-W", "-p", public, "-s", secret], check=True,
+                   capture_output=True)
+    signed = work / "release"
+    for key in (str(secret), secret.read_text()):
+        shutil.rmtree(signed, ignore_errors=True)
+        signed.mkdir()
+        shutil.copy(release / "SHA256SUMS", signed)
+        subprocess.run([cmake, f"-DFOLDER={signed}", f"-DWORK={work / 'signing'}", "-P",
+                        sign_script], check=True, capture_output=True,
+                       env={**os.environ, "QUORVANE_MINISIGN_KEY": key})
+        how = "a key file" if key == str(secret) else "the key's text"
+        if (work / "signing").exists():
+            failures.append(f"signed with {how}: the key was left in {work / 'signing'}")
+        verified = subprocess.run([minisign, "-V", "-p", public, "-m", signed / "SHA256SUMS"],
+                                  capture_output=True, text=True)
+        if verified.returncode != 0:
+            failures.append(f"signed with {how}: minisign -V failed:\n{verified.stderr}")
+        with open(signed / "SHA256SUMS", "a") as changed:
+            changed.write("0" * 64 + "  swapped\n")
+        forged = subprocess.run([minisign, "-V", "-p", public, "-m", signed / "SHA256SUMS"],
+                                capture_output=True)
+        if forged.returncode == 0:
+            failures.append(f"signed with {how}: a changed SHA256SUMS still verifies")
+    if not failures:
+        shutil.rmtree(work)
+    return failures
+
+
+def unrelated_repository(folder):
+    """A git repository of another project, whose last commit is dated long
+    before Quorvane's."""
+    folder.mkdir(parents=True)
+    (folder / "README").write_text("Another project's repository\n")
+    dated = {**os.environ, "GIT_AUTHOR_DATE": "2001-02-03T04:05:06Z",
+             "GIT_COMMITTER_DATE": "2001-02-03T04:05:06Z", "GIT_AUTHOR_NAME": "Someone",
+             "GIT_AUTHOR_EMAIL": "someone@example.invalid", "GIT_COMMITTER_NAME": "Someone",
+             "GIT_COMMITTER_EMAIL": "someone@example.invalid"}
+    for command in (["init", "-q"], ["add", "README"], ["commit", "-q", "-m", "Another project"]):
+        subprocess.run(["git", "-C", folder, *command], check=True, env=dated)
+
+
+def check_rebuilt(release, work, cmake, build_type):
+    work = Path(work)
+    shutil.rmtree(work, ignore_errors=True)
+    outer = work / "packaging"
+    unrelated_repository(outer)
+    archive = next(release.glob("quorvane-*-source.tar.gz"))
+    with tarfile.open(archive) as sources:
+        sources.extractall(outer)
+    unpacked = outer / archive.name.removesuffix(".tar.gz")
+    subprocess.run(["npm", "ci", "--omit=dev", "--no-audit", "--no-fund", "--ignore-scripts",
+                    "--prefer-offline", "--loglevel=error"], cwd=unpacked, check=True,
                    stdout=subprocess.DEVNULL)
+    build = work / "build"
+    # SOURCE_DATE_EPOCH must come from the sources themselves here.
+    environment = {name: value for name, value in os.environ.items()
+                   if name not in ("SOURCE_DATE_EPOCH", "QUORVANE_MINISIGN_KEY")}
+    subprocess.run([cmake, "-S", unpacked, "-B", build, "-DQUORVANE_BUILD_TESTS=OFF",
+                    f"-DCMAKE_BUILD_TYPE={build_type}", f"-DQUORVANE_SOURCE_ARCHIVE={archive}"],
+                   check=True, stdout=subprocess.DEVNULL, env=environment)
+    jobs = str(len(os.sched_getaffinity(0)))
+    subprocess.run([cmake, "--build", build, "--target", "release", "-j", jobs], check=True,
+                   stdout=subprocess.DEVNULL, env=environment)
     first = (release / "SHA256SUMS").read_text()
-    second = (Path(other) / "release/SHA256SUMS").read_text()
+    second = (build / "release/SHA256SUMS").read_text()
     if first == second:
+        shutil.rmtree(work)
         return []
     lines = set(first.splitlines()) ^ set(second.splitlines())
-    return [f"built in {other}, the release differs:\n" + "\n".join(sorted(lines, key=lambda
-            line: line.partition("  ")[2]))]
+    return [f"rebuilt from {archive.name} in {unpacked}, the release differs:\n" + "\n".join(
+        sorted(lines, key=lambda line: line.partition("  ")[2]))]
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["checksums", "archives", "packages", "reproduced"])
+    parser.add_argument("mode", choices=["checksums", "archives", "packages", "signature",
+                                         "rebuilt"])
     parser.add_argument("release", type=Path)
     parser.add_argument("rest", nargs="*")
     parser.add_argument("--machine", type=Machine, action="append", default=[])
+    parser.add_argument("--package-only", action="append", default=[])
     parser.add_argument("--dos")
+    parser.add_argument("--musl-copyright")
     parser.add_argument("--installed", action="append", default=[])
     arguments = parser.parse_args()
     release, rest = arguments.release, arguments.rest
     if arguments.mode == "checksums":
         failures = check_checksums(release, rest)
     elif arguments.mode == "archives":
-        failures = check_archives(release, rest[0], rest[1], arguments.machine, arguments.dos)
+        failures = check_archives(release, rest[0], rest[1], arguments.machine,
+                                  arguments.package_only, arguments.dos, arguments.musl_copyright)
     elif arguments.mode == "packages":
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
+    elif arguments.mode == "signature":
+        failures = check_signature(release, *rest)
     else:
-        failures = check_reproduced(release, *rest)
+        failures = check_rebuilt(release, *rest)
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

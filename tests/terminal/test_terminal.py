@@ -240,6 +240,8 @@ class Typing(TerminalTest):
             # settings, typed first, then the rest of the line 12
             (["-isig"], b"1\x03\x1c\x1a2", b"\r"),
             (["-ixon"], b"1\x132", b"\r"),
+            # Any key lets the output held by Ctrl-S go on.
+            (["ixany"], b"1\x132", b"\r"),
             # A stop key of the user's own stops the run; started alone in its
             # session, it has no shell to stop for and goes on at once.
             (["susp", "^Y"], b"1\x1a2", b"\x19\r"),
@@ -331,6 +333,21 @@ class Endings(TerminalTest):
                 terminal.send(b"3\r")
                 self.assertEqual(terminal.read_until(QUESTION),
                                  on_terminal(b"3\r" + results(hexadecimal=b"7B")))
+                terminal.send(b"n")
+                self.assertEqual(terminal.wait(), 0)
+                self.assert_settings_restored()
+                terminal.close()
+
+    def test_a_signal_key_throws_away_what_was_typed_ahead_unless_noflsh(self):
+        """Keys typed ahead of a signal key, and not yet read, go with it,
+        unless stty noflsh keeps them. (Its signal was ignored at start here,
+        so the run goes on.)"""
+        for settings, line, hexadecimal in (([], b"3", b"3"), (["noflsh"], b"123", b"7B")):
+            with self.subTest(settings=settings):
+                terminal = self.reach_prompt("/h", ignoring=(signal.SIGINT,), settings=settings)
+                terminal.send(b"12\x033\r")
+                self.assertEqual(terminal.read_until(QUESTION),
+                                 on_terminal(line + b"\r" + results(hexadecimal=hexadecimal)))
                 terminal.send(b"n")
                 self.assertEqual(terminal.wait(), 0)
                 self.assert_settings_restored()

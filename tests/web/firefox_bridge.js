@@ -6,6 +6,7 @@
 //   {"press": KEY, "control": BOOL}     a key pressed (puppeteer's key names)
 //   {"type": TEXT}                      each character's key pressed
 //   {"insert": TEXT}                    the text put in with no key event
+//   {"viewport": [WIDTH, HEIGHT]}       the page's size
 // An answer is {"value": ...} or {"error": MESSAGE}. The browser ends when
 // standard input does.
 //
@@ -49,6 +50,11 @@ async function main() {
         },
         type: async (request) => {
             await page.keyboard.type(request.type);
+            return null;
+        },
+        viewport: async (request) => {
+            const [width, height] = request.viewport;
+            await page.setViewport({width, height});
             return null;
         },
         insert: async (request) => {

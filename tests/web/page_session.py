@@ -186,6 +186,15 @@ CUT_WORDS = """
     return cut;
 """
 
+# Puts the page's word that it is starting (arguments[0]) back at the top, as
+# it is shown before the program starts, so that it is measured with the rest.
+SHOW_STARTING = """
+    const notice = document.createElement('span');
+    notice.className = 'notice';
+    notice.textContent = arguments[0] + '\\n';
+    document.getElementById('output').prepend(notice);
+"""
+
 # Every text shown, with its colour and what it is shown on, and each
 # field's placeholder: those under the ratio given.
 LOW_CONTRAST = """

@@ -93,6 +93,9 @@ class Firefox(page_session.PageProbes):
     def errors(self):
         return self.ask(errors=True)
 
+    def resize(self, width, height):
+        self.ask(viewport=[width, height])
+
 
 class WebKit(page_session.PageProbes):
     """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb screen of
@@ -131,6 +134,8 @@ class WebKit(page_session.PageProbes):
         from selenium.webdriver.common.by import By
 
         self.driver.get(url)
+        if self.width:
+            self.script("document.documentElement.style.width = arguments[0] + 'px'", self.width)
         self.watch()
         self.keyboard = self.driver.find_element(By.ID, "keys")
 
@@ -146,6 +151,16 @@ class WebKit(page_session.PageProbes):
 
     def errors(self):
         return []  # WebKitWebDriver keeps no log of the page's
+
+    def resize(self, width, height):
+        """The page at that size from its next load on. MiniBrowser's window
+        is never narrower than its toolbar, about 450 pixels, so the page's
+        root is held to the width, which its layout follows as it follows a
+        phone's screen."""
+        self.driver.set_window_size(max(width, 1100), height)
+        self.width = width if width < 1100 else None
+
+    width = None
 
 
 class Engine:
@@ -172,6 +187,26 @@ class Engine:
     def test_the_page_runs_opened_from_a_file(self):
         self.run_script(read_table()[0], "file://" + PAGE + "/")
 
+    def test_no_word_is_cut_and_every_text_has_its_contrast_in_a_phones_width(self):
+        with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as html:
+            starting = page_session.text_of(html.read(), "starting")
+        self.addCleanup(self.page.resize, 1100, 1000)
+        for width, height in [(320, 568), (360, 640), (430, 932)]:
+            with self.subTest(f"{width}x{height}"):
+                self.page.resize(width, height)
+                self.page.load(self.server.url + "index.html")
+                for key in WHOLE_RUN:
+                    self.page.type(key)
+                self.page.wait_for("the end of the run",
+                                   lambda: page_session.NOTICE in self.page.lines()[-1])
+                self.page.script(page_session.SHOW_STARTING, starting)
+                self.assertEqual(self.page.cut_words(), [])
+                self.assertEqual(self.page.low_contrast(), [])
+
+
+# A run that shows the opening, results, an invalid number and the page's
+# notice at the end.
+WHOLE_RUN = [key_for(w) for w in "1111111111111111b <Enter> y x <Enter> n".split()]
 
 # Numbers and answers typed by a way other than keys.
 TYPED = page_session.Script("typed another way", "/h",

@@ -503,7 +503,7 @@ class OnAPhone(PageTest):
             "origin": self.server.url.rstrip("/"), "permissions": ["clipboardReadWrite"]})
         x, y = self.page.script("""
             window.cancelled = [];
-            for (const kind of ['touchstart', 'touchend', 'contextmenu', 'selectstart'])
+            for (const kind of ['touchstart', 'touchend', 'contextmenu'])
                 window.addEventListener(kind, (event) => {
                     if (event.defaultPrevented)
                         cancelled.push(kind);
@@ -526,7 +526,6 @@ class OnAPhone(PageTest):
             selection.collapse(at.startContainer, at.startOffset);
             selection.modify('move', 'backward', 'word');
             selection.modify('extend', 'forward', 'word');
-            document.dispatchEvent(new Event('selectstart', {cancelable: true}));
             return selection.toString();
         """, x, y)
         self.assertEqual(self.page.script("return cancelled"), [])
@@ -554,12 +553,7 @@ class OnAPhone(PageTest):
         for width, height in NARROW:
             with self.subTest(f"{width}x{height}"):
                 self.whole_run(width, height)
-                self.page.script("""
-                    const notice = document.createElement('span');
-                    notice.className = 'notice';
-                    notice.textContent = arguments[0] + '\\n';
-                    document.getElementById('output').prepend(notice);
-                """, starting)
+                self.page.script(page_session.SHOW_STARTING, starting)
                 self.assertEqual(self.page.cut_words(), [])
 
     def test_text_and_controls_are_large_enough_and_every_text_has_its_contrast(self):

@@ -3,22 +3,26 @@
 # machines/: 64-bit ARM, 32-bit ARM with hardware floating point, IBM Z (the
 # big-endian one), RISC-V, little-endian POWER and 32-bit x86. Each is this
 # project's own build of the POSIX program (src/platforms/posix), with the
-# host's build type and link-time optimisation and the same two links:
-# static, for the release's archive, which runs on any Linux of its machine,
-# and dynamic, against the C library alone, for its Debian package. Each
-# lands in <build>/linux-<machine>/src, with that archive beside it in
+# host's build type and link-time optimisation and the same two programs:
+# static, on musl, for the release's archive, which runs on any Linux of its
+# machine, and dynamic, against the system's C library alone and with
+# Debian's hardening flags, for its Debian package. Each lands in
+# <build>/linux-<machine>/src, with that archive beside it in
 # <build>/linux-<machine>; its tests run it under qemu-user (tests/linux),
 # which needs no help from the kernel for a static program.
+include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
 file(GLOB linuxToolchains ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
 list(SORT linuxToolchains)
 
 # The facts a machine's toolchain file gives: its compiler's prefix, Debian's
-# name of its architecture and the qemu-user program that runs it.
+# name of its architecture, the qemu-user program that runs it, and where
+# Debian's musl-dev of the architecture puts musl (empty: Debian has none).
 function(quorvane_linux_machine toolchain)
     include(${toolchain})
     set(triple ${QUORVANE_LINUX_TRIPLE} PARENT_SCOPE)
     set(architecture ${QUORVANE_LINUX_ARCHITECTURE} PARENT_SCOPE)
     set(qemu ${QUORVANE_LINUX_QEMU} PARENT_SCOPE)
+    set(muslSystem "${QUORVANE_MUSL_SYSTEM}" PARENT_SCOPE)
 endfunction()
 
 foreach(toolchain ${linuxToolchains})
@@ -33,8 +37,16 @@ foreach(toolchain ${linuxToolchains})
     set(name quorvane-${PROJECT_VERSION}-linux-${machine})
     find_program(QUORVANE_LINUX_${upper}_STRIP NAMES ${triple}-strip
         DOC "Strips the Linux program for ${machine}")
+    # The static program's C library: musl where Debian has it for the
+    # machine (its sub-build finds it the same way), else glibc, which no
+    # archive ships.
+    set(muslNeeds)
+    if(muslSystem)
+        set(muslNeeds /usr/lib/${muslSystem}/musl-gcc.specs musl-dev:${architecture})
+    endif()
+    quorvane_musl("${muslSystem}" FOUND musl FLAGS muslFlags LINK_FLAGS muslLinkFlags)
     set(archive)
-    if(QUORVANE_CAN_ARCHIVE)
+    if(QUORVANE_CAN_ARCHIVE AND musl)
         set(archive ${folder}/${name}.tar.gz)
     endif()
 
@@ -49,19 +61,29 @@ foreach(toolchain ${linuxToolchains})
         ON_REQUEST
         FOLDER linux-${machine}
         PROGRAMS src/quorvane src/dynamic/quorvane
-        ARTIFACTS ${folder}/debian/quorvane ${archive}
+        ARTIFACTS ${folder}/debian/quorvane ${folder}/debian/depends.cmake ${archive}
         TESTS tests/linux
-        BARE_NEEDS ${triple}-g++ g++-${triple}  ${qemu} qemu-user-static)
+        BARE_NEEDS ${triple}-g++ g++-${triple}  ${qemu} qemu-user-static  ${muslNeeds})
     if(NOT QUORVANE_LINUX_${upper}_LINKED)
         continue()
     endif()
+    if(NOT muslSystem)
+        message(STATUS "Linux program for ${machine}: Debian has no musl for ${architecture}, so its static program, for the tests, is linked with glibc, and the release holds its Debian package alone")
+    elseif(NOT musl)
+        quorvane_release_missing("musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
+        message(STATUS "Linux program for ${machine}: no musl (musl-dev:${architecture}), so its static program is linked with glibc, which the release does not ship")
+    endif()
 
-    quorvane_posix_archive(Linux ${machine}
-        PROGRAM ${QUORVANE_LINUX_${upper}_LINKED} STRIP ${QUORVANE_LINUX_${upper}_STRIP}
-        FOLDER ${folder} TARGET quorvane_linux_${machine})
+    if(archive)
+        quorvane_posix_archive(Linux ${machine}
+            PROGRAM ${QUORVANE_LINUX_${upper}_LINKED} STRIP ${QUORVANE_LINUX_${upper}_STRIP}
+            FOLDER ${folder} TARGET quorvane_linux_${machine}
+            LICENSES ${QUORVANE_MUSL_COPYRIGHT}=LICENSE.musl)
+    endif()
 
     # Stripped as Debian's own tools strip, of the compiler's name too; the
-    # dependencies are read off the program in the folder of its C library.
+    # dependency is read off the program's own symbol versions, since the
+    # cross compiler's C library comes with no symbols file to read it by.
     add_custom_command(
         OUTPUT ${folder}/debian/quorvane
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/debian
@@ -69,17 +91,19 @@ foreach(toolchain ${linuxToolchains})
                 -o ${folder}/debian/quorvane ${folder}/src/dynamic/quorvane
         DEPENDS ${folder}/src/dynamic/quorvane
         VERBATIM)
-    # The compiler says where its C library lies.
+    quorvane_debian_depends(${folder}/debian/depends.cmake PROGRAM ${folder}/debian/quorvane)
+    quorvane_cross_debian_package(${architecture}
+        PROGRAM ${folder}/debian/quorvane DEPENDS ${folder}/debian/depends.cmake
+        TARGET quorvane_linux_${machine})
+
+    # For the tests: how to run each program (the cross compiler's system
+    # folder holds the dynamic loader for qemu-user).
     execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
     get_filename_component(libraries ${library} DIRECTORY)
     get_filename_component(libraries ${libraries} REALPATH)
-    quorvane_cross_debian_package(${architecture}
-        PROGRAM ${folder}/debian/quorvane LIBRARIES ${libraries})
-
-    # For the tests: how to run each program (its C library's folder holds
-    # the dynamic loader for qemu-user).
     get_filename_component(systemRoot ${libraries} DIRECTORY)
+    quorvane_release_tool(${library})
     set_property(GLOBAL APPEND PROPERTY QUORVANE_LINUX_MACHINES
-        "${machine}|${QUORVANE_LINUX_${upper}_LINKED}|${qemu}|${systemRoot}|${architecture}")
+        "${machine}|${QUORVANE_LINUX_${upper}_LINKED}|${qemu}|${systemRoot}|${architecture}|${musl}")
 endforeach()

@@ -163,6 +163,8 @@ const usualKeys = Object.freeze({
     start: 0x11,  // Ctrl-Q
     isig: true,
     ixon: true,
+    ixany: false,
+    noflsh: false,
 });
 const shownKeys = { SIGINT: '^C\r\n', SIGQUIT: '^\\\r\n', SIGTSTP: '^Z' };
 const endingSignals = ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT'].filter((signal) => !ignoredAtStart.has(signal));
@@ -201,7 +203,7 @@ function terminalKeys() {
         return keys;
     for (const [, name, shown] of settings.stdout.matchAll(/\b(intr|quit|susp|stop|start) = (\S+?);/g))
         keys[name] = characterShownByStty(shown);
-    for (const [, off, name] of settings.stdout.matchAll(/(?:^|\s)(-?)(isig|ixon)(?=\s|$)/g))
+    for (const [, off, name] of settings.stdout.matchAll(/(?:^|\s)(-?)(isig|ixon|ixany|noflsh)(?=\s|$)/g))
         keys[name] = off === '';
     return keys;
 }
@@ -324,10 +326,10 @@ class Terminal {
 
     // The terminal's own keys, as its driver takes them: flow control
     // first, then the signal keys, whose signal goes to the whole job, a
-    // wrapper such as npx or sh -c included. What was typed before a signal
-    // key, and not yet read, is thrown away, as the terminal flushes its
-    // input there; what came after it is typed after it. A signal the run
-    // was started with ignored still reaches the rest of the job.
+    // wrapper such as npx or sh -c included; with ixany, any other key lets
+    // held output go on too. What comes after a signal key is typed after
+    // it. A signal the run was started with ignored still reaches the rest
+    // of the job.
     take(bytes) {
         for (const byte of bytes) {
             const keys = this.terminalKeys || usualKeys;
@@ -337,19 +339,35 @@ class Terminal {
             } else if (keys.ixon && byte === keys.start) {
                 this.output.release();
             } else if (!signal) {
+                if (keys.ixon && keys.ixany)
+                    this.output.release();
                 this.keys.push(byte);
-            } else if (ignoredAtStart.has(signal)) {
-                this.keys.length = 0;
-                process.kill(0, signal);
-            } else if (signal === 'SIGTSTP') {
-                this.stop(0);
             } else {
-                return this.end(signal, 0);
+                this.flushForSignalKey(keys);
+                if (ignoredAtStart.has(signal))
+                    process.kill(0, signal);
+                else if (signal === 'SIGTSTP')
+                    this.stop(0);
+                else
+                    return this.end(signal, 0);
             }
         }
         this.onKeys();
     }
 
+    // As the terminal does at a signal key: unless noflsh is set, what was
+    // typed before it and not yet read is thrown away, and so is the output
+    // held; with noflsh both are kept, and the output goes on.
+    flushForSignalKey(keys) {
+        if (keys.noflsh) {
+            this.output.release();
+        } else {
+            this.keys.length = 0;
+            this.output.discard();
+        }
+    }
+
+    // A signal that ends the process takes what it held with it.
     end(signal, whom) {
         this.leave();
         this.output.discard();
@@ -362,11 +380,10 @@ class Terminal {
     // when whom is 0), and takes the terminal back once it goes on: in the
     // foreground, or, continued in the background (bg), stopped again until
     // it is brought back (enter). The user may have changed the terminal's
-    // keys meanwhile, so they are read again.
+    // keys meanwhile, so they are read again. Keys typed ahead and output
+    // held stay, as the terminal keeps them for a stop sent by kill.
     stop(whom) {
-        this.keys.length = 0;
         this.leave();
-        this.output.discard();
         this.output.show(shownKeys.SIGTSTP);
         process.kill(whom, 'SIGTSTP');
         this.terminalKeys = null;

@@ -7,4 +7,7 @@ set(QUORVANE_LINUX_TRIPLE arm-linux-gnueabihf)
 # qemu-user program that runs it.
 set(QUORVANE_LINUX_ARCHITECTURE armhf)
 set(QUORVANE_LINUX_QEMU qemu-arm-static)
+# Where Debian's musl-dev of the architecture puts musl, the C library of
+# the static program (cmake/musl.cmake).
+set(QUORVANE_MUSL_SYSTEM arm-linux-musleabihf)
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)

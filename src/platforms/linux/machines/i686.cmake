@@ -7,4 +7,7 @@ set(QUORVANE_LINUX_TRIPLE i686-linux-gnu)
 # qemu-user program that runs it.
 set(QUORVANE_LINUX_ARCHITECTURE i386)
 set(QUORVANE_LINUX_QEMU qemu-i386-static)
+# Where Debian's musl-dev of the architecture puts musl, the C library of
+# the static program (cmake/musl.cmake).
+set(QUORVANE_MUSL_SYSTEM i386-linux-musl)
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)

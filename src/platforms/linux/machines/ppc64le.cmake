@@ -7,4 +7,7 @@ set(QUORVANE_LINUX_TRIPLE powerpc64le-linux-gnu)
 # qemu-user program that runs it.
 set(QUORVANE_LINUX_ARCHITECTURE ppc64el)
 set(QUORVANE_LINUX_QEMU qemu-ppc64le-static)
+# Where Debian's musl-dev of the architecture puts musl, the C library of
+# the static program (cmake/musl.cmake).
+set(QUORVANE_MUSL_SYSTEM powerpc64le-linux-musl)
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)

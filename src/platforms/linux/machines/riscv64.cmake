@@ -7,4 +7,7 @@ set(QUORVANE_LINUX_TRIPLE riscv64-linux-gnu)
 # qemu-user program that runs it.
 set(QUORVANE_LINUX_ARCHITECTURE riscv64)
 set(QUORVANE_LINUX_QEMU qemu-riscv64-static)
+# Debian 12 has no musl for RISC-V: the static program, for the tests
+# alone, is linked with glibc, and the release holds the Debian package.
+set(QUORVANE_MUSL_SYSTEM "")
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)

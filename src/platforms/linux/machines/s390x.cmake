@@ -7,4 +7,7 @@ set(QUORVANE_LINUX_TRIPLE s390x-linux-gnu)
 # qemu-user program that runs it.
 set(QUORVANE_LINUX_ARCHITECTURE s390x)
 set(QUORVANE_LINUX_QEMU qemu-s390x-static)
+# Where Debian's musl-dev of the architecture puts musl, the C library of
+# the static program (cmake/musl.cmake).
+set(QUORVANE_MUSL_SYSTEM s390x-linux-musl)
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)
