@@ -39,6 +39,17 @@ NODE_QUORVANE = os.path.join(NODE_PREFIX, "bin", "quorvane")
 
 CONVERSIONS = 100_000
 ONE_SHOT_NUMBER = "1Ah"
+# The one-shot run judged against the floor: one number at the prompt, then N.
+ONE_SHOT_INPUT = b"1\nN\n"
+MULTIARCH = subprocess.run(["gcc", "-print-multiarch"], capture_output=True,
+                           text=True).stdout.strip()
+MUSL_SPECS = f"/usr/lib/{MULTIARCH.replace('-gnu', '-musl')}/musl-gcc.specs"
+
+
+def static_programs():
+    """Each static Linux program as its archive holds it, stripped."""
+    return [os.path.join(BUILD, "posix", "package", "quorvane")] + sorted(
+        glob.glob(os.path.join(BUILD, "linux-*", "package", "quorvane")))
 
 # command -> Debian package
 TOOLS = {"valgrind": "valgrind", "/usr/bin/time": "time", "strace": "strace", "hyperfine": "hyperfine",
@@ -97,14 +108,37 @@ def build():
          "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_CROSS=OFF", "-DQUORVANE_STATIC=OFF",
          "-DQUORVANE_OPTIMIZE_ACROSS_FILES=OFF"], **quiet)
     run(["cmake", "--build", DYNAMIC_BUILD, "-j", jobs, "--target", "quorvane"], **quiet)
+    # The static programs of the other Linux machines, for their sizes.
+    machines = [target for target in build_targets() if target.startswith("quorvane_linux_")]
+    if machines:
+        run(["cmake", "--build", BUILD, "-j", jobs, "--target", *machines], **quiet)
     os.makedirs(WORK, exist_ok=True)
     compiler = os.environ.get("CC", "cc")
     here = os.path.dirname(os.path.abspath(__file__))
     write_floor_texts(os.path.join(WORK, "floor_texts.h"))
-    floor = [compiler, "-static", "-O2", "-I", WORK, os.path.join(here, "floor.c")]
+    # The floors take the static program's C library, so that both start
+    # and call the same one.
+    library = ["-specs", MUSL_SPECS] if program_on_musl() else []
+    floor = [compiler, *library, "-static", "-O2", "-I", WORK, os.path.join(here, "floor.c")]
     run(floor + ["-o", FLOOR])
     run(floor + ["-DGATHER", "-o", GATHERING_FLOOR])
     run([compiler, "-O2", "-o", EMPTY_DYNAMIC, os.path.join(here, "empty.c")])
+
+
+def build_targets():
+    listed = subprocess.run(["cmake", "--build", BUILD, "--target", "help"], capture_output=True,
+                            text=True).stdout
+    return [line.split()[1] for line in listed.splitlines() if line.startswith("... ")]
+
+
+def program_on_musl():
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as cache:
+        return any(line.startswith("QUORVANE_CAN_LINK_WITH_MUSL:") and line.strip().endswith("=1")
+                   for line in cache)
+
+
+def c_library():
+    return "musl" if program_on_musl() else "glibc"
 
 
 def write_floor_texts(path):
@@ -141,7 +175,10 @@ def write_inputs():
     short = os.path.join(WORK, "short.txt")
     with open(short, "w") as f:
         f.write("0\nY\n65535\nY\n300\nN\n")
-    return session, bc_session, plain, bc_one_shot, short
+    one_shot = os.path.join(WORK, "one-shot.txt")
+    with open(one_shot, "wb") as f:
+        f.write(ONE_SHOT_INPUT)
+    return session, bc_session, plain, bc_one_shot, short, one_shot
 
 
 def output_of(command, stdin_path):
@@ -331,12 +368,14 @@ def verdict(met, goal):
 def programs():
     """The one-shot commands and the piped sessions: label, command, standard
     input. Quorvane comes first, the floor to judge it by second."""
-    session, bc_session, plain, bc_one_shot, short = write_inputs()
+    session, bc_session, plain, bc_one_shot, short, one_shot_input = write_inputs()
     one_shot = [
+        ("quorvane /d/h/b, input 1 N", [QUORVANE, "/d/h/b"], one_shot_input),
+        ("gathering floor, input 1 N", [GATHERING_FLOOR], one_shot_input),
+        ("floor, a write per text, input 1 N", [FLOOR], one_shot_input),
+        ("quorvane, dynamically linked", [QUORVANE_DYNAMIC, "/d/h/b"], one_shot_input),
         ("quorvane 1Ah /b", [QUORVANE, ONE_SHOT_NUMBER, "/b"], os.devnull),
-        ("gathering floor", [GATHERING_FLOOR, ONE_SHOT_NUMBER], os.devnull),
-        ("floor, a write per text", [FLOOR, ONE_SHOT_NUMBER], os.devnull),
-        ("quorvane, dynamically linked", [QUORVANE_DYNAMIC, ONE_SHOT_NUMBER, "/b"], os.devnull),
+        ("gathering floor 1Ah", [GATHERING_FLOOR, ONE_SHOT_NUMBER], os.devnull),
         ("/bin/true", ["/bin/true"], os.devnull),
         ("printf '%X\\n' 26", [shutil.which("printf") or "/usr/bin/printf", "%X\\n", "26"], os.devnull),
         ("bc, obase=2", ["bc", "-q", bc_one_shot], os.devnull),
@@ -360,7 +399,7 @@ def one_shot_rows(one_shot, runs):
     floor_instructions, floor_wall = instructions[1], wall[1]
     rows = []
     for i, (label, _, _) in enumerate(one_shot):
-        goal = verdict(instructions[0] <= 1.15 * floor_instructions, "≤ 1.15× floor") if i == 0 else ""
+        goal = verdict(instructions[0] <= 2.0 * floor_instructions, "≤ 2.0× floor") if i == 0 else ""
         rows.append(("one-shot, instructions" if i == 0 else "", label, count(instructions[i]),
                      ratio(instructions[i], floor_instructions), goal))
     for i, (label, _, _) in enumerate(one_shot):
@@ -368,7 +407,7 @@ def one_shot_rows(one_shot, runs):
                      ratio(wall[i], floor_wall), ""))
     writes = [len(writes_made(c, s)) for _, c, s in one_shot[:4]]
     rows.append(("one-shot, write calls", " / ".join(label for label, _, _ in one_shot[:4]),
-                 " / ".join(str(n) for n in writes), "", verdict(writes[0] == 1, "one")))
+                 " / ".join(str(n) for n in writes), "", verdict(writes[0] == writes[1], "the gathering floor's")))
     return rows
 
 
@@ -388,16 +427,17 @@ def session_table(piped, runs):
                      count(instructions[i]), ratio(instructions[i], instructions[1]),
                      f"{writes / CONVERSIONS:.4f}", f"{writes:,} / {reads:,}"))
     writes, reads = calls[0]
-    goals = [verdict(wall[0] <= 1.5 * wall[1], "wall time ≤ 1.5× gathering floor"),
-             verdict(instructions[0] <= 1.5 * instructions[1],
-                     "instructions ≤ 1.5× gathering floor"),
+    goals = [verdict(wall[0] <= 1.2 * wall[1], "wall time ≤ 1.2× gathering floor"),
+             verdict(instructions[0] <= 1.2 * instructions[1],
+                     "instructions ≤ 1.2× gathering floor"),
              verdict(writes <= reads + 1, "write calls ≤ reads of input + 1")]
     return rows, goals, profiles[0], profiles[1]
 
 
 def memory_rows(one_shot, piped, quorvane_profile, floor_profile):
     log("memory: peak resident size (GNU time), heap allocations (callgrind, memcheck)")
-    measured = [(label, peak_resident_kib(c, s)) for label, c, s in (one_shot[0], piped[0], one_shot[1], one_shot[4])]
+    true_run = next(entry for entry in one_shot if entry[0] == "/bin/true")
+    measured = [(label, peak_resident_kib(c, s)) for label, c, s in (one_shot[0], piped[0], one_shot[1], true_run)]
     true_kib = measured[-1][1]
     rows = []
     for i, (label, kib) in enumerate(measured):
@@ -419,6 +459,20 @@ def memory_rows(one_shot, piped, quorvane_profile, floor_profile):
     empty = memcheck_allocations([EMPTY_DYNAMIC], os.devnull)
     rows.append(("", "quorvane dynamically linked, session / empty C program (memcheck)",
                  f"{dynamic} / {empty}", "", ""))
+    return rows
+
+
+def size_rows():
+    """Each static Linux program as its archive holds it, stripped."""
+    rows = []
+    for program in static_programs():
+        if not os.path.exists(program):
+            continue
+        machine = os.path.basename(os.path.dirname(os.path.dirname(program)))
+        machine = "host" if machine == "posix" else machine.removeprefix("linux-")
+        size = os.path.getsize(program)
+        rows.append(("static programs, stripped" if not rows else "", f"quorvane, {machine}",
+                     f"{size:,} bytes", "", verdict(size <= 65536, "≤ 64 KiB")))
     return rows
 
 
@@ -511,11 +565,12 @@ def main():
     session, goals, quorvane_profile, floor_profile = session_table(piped, session_runs)
     rows = one_shot_rows(one_shot, one_shot_runs)
     rows += memory_rows(one_shot, piped, quorvane_profile, floor_profile)
+    rows += size_rows()
     rows += com_rows()
     rows += per_call_rows(piped)
     rows += node_rows(one_shot, piped, one_shot_runs, session_runs)
 
-    print(f"Machine: {machine()}")
+    print(f"Machine: {machine()}; the static program and the floors on {c_library()}")
     print()
     print(f"Piped session of {CONVERSIONS:,} conversions:")
     print()

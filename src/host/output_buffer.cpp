@@ -13,6 +13,17 @@ void OutputBuffer::appendToFullBuffer(const char* bytes, size_t count)
         append(bytes, count);
 }
 
+// A text that does not fit in what is left goes after what was gathered,
+// counted again now that its length matters, and in writes of its own when
+// it is larger than the whole buffer. Rare, so simple.
+void OutputBuffer::appendTextToFullBuffer(const char* text)
+{
+    size_t count = 0;
+    while (text[count] != '\0')
+        ++count;
+    appendToFullBuffer(text, count);
+}
+
 void OutputBuffer::flush()
 {
     writeAll(bytes_, __atomic_exchange_n(&used_, 0, __ATOMIC_ACQUIRE));

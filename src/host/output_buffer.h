@@ -25,7 +25,12 @@ public:
     // write per read of input.
     static constexpr size_t capacity = 48 * StreamInput::chunkSize;
 
-    // The storage holds capacity bytes. It lives apart, so that it can be
+    // The copy of a text (appendText) moves blocks of 16 bytes, and the last
+    // may reach a block past the gathered bytes.
+    typedef char Block __attribute__((vector_size(16)));
+    static constexpr size_t storageSize = capacity + sizeof(Block);
+
+    // The storage holds storageSize bytes. It lives apart, so that it can be
     // zero-filled memory rather than part of the program file; the buffer
     // itself is a constant, ready before any code runs, with no constructor
     // to call at start-up.
@@ -46,6 +51,50 @@ public:
         __atomic_store_n(&used_, used + count, __ATOMIC_RELEASE);
     }
 
+    // Appends a text that ends at its first zero byte, in one pass over it:
+    // measuring it first and then copying it would walk it twice, which
+    // costs most where the C library measures and copies a byte at a time.
+    // It is read and written a block of 16 bytes at a time (a vector
+    // register where the machine has them), each block looked through for
+    // the zero byte at once; a block that would reach into the next page of
+    // memory, which the text may not touch, is read a byte at a time
+    // instead. The bytes of the last block past the text's end are read,
+    // and written past the gathered bytes, but never counted. That read is
+    // outside the text's object as the language sees it, so
+    // AddressSanitizer is told to leave it be.
+    __attribute__((no_sanitize("address"))) void appendText(const char* text)
+    {
+        char* start = bytes_;
+        char* out = start + __atomic_load_n(&used_, __ATOMIC_RELAXED);
+        const char* end = start + capacity;
+        const char* in = text;
+        while (out <= end) {
+            if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize > pageSize - sizeof(Block)) {
+                char byte = *in++;
+                if (byte == '\0')
+                    break;
+                *out++ = byte;
+                continue;
+            }
+            Block block;
+            __builtin_memcpy(&block, in, sizeof block);
+            __builtin_memcpy(out, &block, sizeof block);
+            size_t length = zeroIndex(block);
+            if (length < sizeof block) {
+                out += length;
+                break;
+            }
+            in += sizeof block;
+            out += sizeof block;
+        }
+        if (out > end) {
+            appendTextToFullBuffer(text);
+            return;
+        }
+        // Counted only once they are in place.
+        __atomic_store_n(&used_, static_cast<size_t>(out - start), __ATOMIC_RELEASE);
+    }
+
     // Writes out what was gathered. A handler that ends the process may call
     // it too, whether a POSIX signal handler or Windows's break handler on a
     // thread of its own: a text still being appended is left out, and bytes
@@ -53,7 +102,31 @@ public:
     void flush();
 
 private:
+    // No page of memory is smaller.
+    static constexpr __UINTPTR_TYPE__ pageSize = 4096;
+    static constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+    // The position of the block's first zero byte, or the block's size when
+    // it has none. Compared with zeros, each zero byte becomes all ones and
+    // every other byte zero; each half of that, as a number, then tells by
+    // its first set bit in memory order (the lowest of a little-endian
+    // number, the highest of a big-endian one) where its first zero lies.
+    static size_t zeroIndex(Block block)
+    {
+        Block zeros = block == Block{};
+        unsigned long long halves[2];
+        __builtin_memcpy(halves, &zeros, sizeof halves);
+        for (size_t half = 0; half < 2; ++half) {
+            if (halves[half] != 0) {
+                int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
+                return 8 * half + static_cast<unsigned>(bit) / 8;
+            }
+        }
+        return sizeof(Block);
+    }
+
     void appendToFullBuffer(const char* bytes, size_t count);
+    void appendTextToFullBuffer(const char* text);
     void writeAll(const char* bytes, size_t count);
 
     WriteFunction write_;

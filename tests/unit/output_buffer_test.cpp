@@ -31,15 +31,28 @@ struct Sink {
 };
 
 struct Storage {
-    char bytes[OutputBuffer::capacity];
+    char bytes[OutputBuffer::storageSize];
 };
 
-void append(OutputBuffer& buffer, const std::string& text)
-{
-    buffer.append(text.data(), text.size());
-}
+// Every test runs twice: with texts given with their length, and with texts
+// that end at a zero byte (appendText, which copies a word at a time).
+class OutputBufferTest : public testing::TestWithParam<bool> {
+protected:
+    void append(OutputBuffer& buffer, const std::string& text)
+    {
+        if (GetParam())
+            buffer.appendText(text.c_str());
+        else
+            buffer.append(text.data(), text.size());
+    }
+};
 
-TEST(OutputBuffer, GathersUntilFlushed)
+INSTANTIATE_TEST_SUITE_P(OutputBuffer, OutputBufferTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EndedByZero" : "WithLength";
+                         });
+
+TEST_P(OutputBufferTest, GathersUntilFlushed)
 {
     Sink sink;
     static Storage storage;
@@ -53,7 +66,7 @@ TEST(OutputBuffer, GathersUntilFlushed)
     EXPECT_EQ(sink.writes, (std::vector<std::string>{texts::prompt + texts::invalid}));
 }
 
-TEST(OutputBuffer, NeverSplitsATextThatFits)
+TEST_P(OutputBufferTest, NeverSplitsATextThatFits)
 {
     Sink sink;
     static Storage storage;
@@ -66,7 +79,7 @@ TEST(OutputBuffer, NeverSplitsATextThatFits)
     EXPECT_EQ(sink.writes, (std::vector<std::string>{almostFull, "bcde"}));
 }
 
-TEST(OutputBuffer, ATextLargerThanTheBufferGoesStraightOut)
+TEST_P(OutputBufferTest, ATextLargerThanTheBufferGoesStraightOut)
 {
     Sink sink;
     static Storage storage;
@@ -79,7 +92,7 @@ TEST(OutputBuffer, ATextLargerThanTheBufferGoesStraightOut)
     EXPECT_EQ(sink.writes, (std::vector<std::string>{"x", huge, "y"}));
 }
 
-TEST(OutputBuffer, ShortWritesGoOnAndAFailedWriteDropsOnlyItsOwnBytes)
+TEST_P(OutputBufferTest, ShortWritesGoOnAndAFailedWriteDropsOnlyItsOwnBytes)
 {
     Sink sink{.most = 4, .failing = 1};
     static Storage storage;
@@ -89,6 +102,62 @@ TEST(OutputBuffer, ShortWritesGoOnAndAFailedWriteDropsOnlyItsOwnBytes)
     append(buffer, "after");
     buffer.flush();
     EXPECT_EQ(sink.writes, (std::vector<std::string>{"0123", "!", "afte", "r"}));
+}
+
+std::string letters(size_t length)
+{
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<char>('a' + i % 26);
+    return text;
+}
+
+// Gathers a text of `length` letters written at `at`, ended by a zero with
+// other bytes after it, between two other texts.
+std::string gatheredAround(char* at, size_t length)
+{
+    static Storage storage;
+    std::string text = letters(length);
+    std::copy(text.begin(), text.end(), at);
+    at[length] = '\0';
+    Sink sink;
+    OutputBuffer buffer(Sink::write, &sink, storage.bytes);
+    buffer.append("<", 1);
+    buffer.appendText(at);
+    buffer.append(">", 1);
+    buffer.flush();
+    return sink.writes.size() == 1 ? sink.writes[0] : "(not one write)";
+}
+
+// A text ended by a zero byte is copied 16 bytes at a time: from every
+// offset of an alignment, of every length up to a few blocks, with other
+// bytes on either side, the buffer gathers the text and nothing else.
+TEST(OutputBuffer, CopiesATextEndedByZeroAtEveryAlignmentAndLength)
+{
+    alignas(64) char source[128];
+    for (size_t offset = 0; offset < 32; ++offset) {
+        for (size_t length = 0; length <= 50; ++length) {
+            std::fill(std::begin(source), std::end(source), '#');
+            ASSERT_EQ(gatheredAround(source + offset, length), "<" + letters(length) + ">")
+                << "offset " << offset << ", length " << length;
+        }
+    }
+}
+
+// Near the end of a page, where a block would reach into the next page,
+// which the text does not touch, the copy goes a byte at a time, then on
+// by blocks in the next page.
+TEST(OutputBuffer, CopiesATextEndedByZeroAcrossTheEndOfAPage)
+{
+    alignas(4096) static char pages[3 * 4096];
+    for (size_t before = 1; before <= 20; ++before) {
+        for (size_t length : {size_t{0}, before - 1, before, before + 1, before + 40}) {
+            char* at = pages + 4096 - before;
+            std::fill(std::begin(pages), std::end(pages), '#');
+            ASSERT_EQ(gatheredAround(at, length), "<" + letters(length) + ">")
+                << before << " bytes before the page's end, length " << length;
+        }
+    }
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace {
 
 long writeStandardOutput(void*, const char* bytes, size_t count)
 {
-    return nodeWrite(bytes, count);
+    return hostWrite(bytes, count);
 }
 
-char gathered[OutputBuffer::capacity];
+char gathered[OutputBuffer::storageSize];
 constinit OutputBuffer standardOutput(writeStandardOutput, nullptr, gathered);
 
 void flushOutput()
@@ -45,7 +45,7 @@ protected:
     KeyRead readByte(int timeoutMilliseconds) override
     {
         flushOutput();
-        return KeyRead::fromNumber(nodeReadTerminalByte(timeoutMilliseconds));
+        return KeyRead::fromNumber(hostReadByte(timeoutMilliseconds));
     }
 };
 
@@ -99,7 +99,7 @@ void PlatformHost::write(const char* text)
 void PlatformHost::end(uint8_t code)
 {
     flushOutput();
-    nodeExit(code);
+    hostExit(code);
 }
 
 }  // namespace quorvane

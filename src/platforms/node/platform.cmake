@@ -41,7 +41,7 @@ file(MAKE_DIRECTORY ${nodePackage}/bin ${nodePackage}/lib ${nodePackage}/man)
 add_custom_command(
     OUTPUT ${nodePackage}/lib/quorvane.wasm
     COMMAND ${QUORVANE_WASM_OPT} ${QUORVANE_NODE_LINKED} --asyncify
-            --pass-arg=asyncify-imports@node.readTerminalByte -Oz
+            --pass-arg=asyncify-imports@node.readByte -Oz
             --strip-debug --strip-producers --strip-target-features -o ${nodePackage}/lib/quorvane.wasm
     DEPENDS ${QUORVANE_NODE_LINKED}
     COMMENT "Making the Node.js program's terminal reads resumable"

@@ -430,7 +430,7 @@ class Program {
                 inputIsTerminal: () => (this.terminal ? 1 : 0),
                 beginTerminalRead: () => (this.terminal.enter() ? 1 : 0),
                 endTerminalRead: () => this.terminal.leave(),
-                readTerminalByte: (timeout) => this.readTerminalByte(timeout),
+                readByte: (timeout) => this.readTerminalByte(timeout),
                 exit: (status) => {
                     throw new ProgramExit(status);
                 },

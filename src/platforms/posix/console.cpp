@@ -3,7 +3,6 @@
 // before every wait for input and at the end, and standard input either as a
 // terminal, read key by key with our own echo, or as a byte stream from a
 // pipe or a file, never echoed.
-#include <string.h>
 #include <unistd.h>
 
 #include "host/host_console.h"
@@ -58,11 +57,13 @@ bool PlatformHost::outputGone()
     return false;
 }
 
-// The C library's strlen scans many bytes at a time; counting the labels byte
-// by byte took a third of a piped conversion's instructions.
+// Copied in one pass, a block at a time (OutputBuffer::appendText): counting
+// the labels byte by byte took a third of a piped conversion's instructions,
+// and measuring them with the C library's strlen before copying them walks
+// each twice.
 void PlatformHost::write(const char* text)
 {
-    gatherOutput(text, strlen(text));
+    gatherText(text);
 }
 
 void PlatformHost::end(uint8_t code)

@@ -18,7 +18,7 @@ long writeStandardOutput(void*, const char* bytes, size_t count)
     }
 }
 
-char gathered[OutputBuffer::capacity];
+char gathered[OutputBuffer::storageSize];
 
 }  // namespace
 

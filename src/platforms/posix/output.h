@@ -16,6 +16,12 @@ inline void gatherOutput(const char* bytes, size_t count)
     standardOutput.append(bytes, count);
 }
 
+// A text that ends at its first zero byte.
+inline void gatherText(const char* text)
+{
+    standardOutput.appendText(text);
+}
+
 // Writes out everything gathered so far. Safe in a signal handler that ends
 // the process.
 void flushOutput();

@@ -6,7 +6,7 @@
 #include "core/text.h"
 
 #include "host/terminal_input.h"
-#include "platforms/web/page_imports.h"
+#include "host/wasm/host_imports.h"
 
 namespace quorvane {
 
@@ -27,16 +27,16 @@ constexpr EndingKey endingKeys[] = {
 
 class PagePort final : public KeyPort {
 public:
-    void echo(const char* bytes, size_t count) override { pageWrite(bytes, count); }
+    void echo(const char* bytes, size_t count) override { hostWrite(bytes, count); }
 
 protected:
     KeyRead readByte(int timeoutMilliseconds) override
     {
-        KeyRead read = KeyRead::fromNumber(pageReadByte(timeoutMilliseconds));
+        KeyRead read = KeyRead::fromNumber(hostReadByte(timeoutMilliseconds));
         for (const EndingKey& key : endingKeys) {
             if (read.is(key.byte)) {
                 echo(key.shown, sizeof key.shown - 1);
-                pageExit(key.status);
+                hostExit(key.status);
             }
         }
         return read;
@@ -49,7 +49,7 @@ PagePort pagePort;
 
 void writeString(const char* s)
 {
-    pageWrite(s, stringLength(s));
+    hostWrite(s, stringLength(s));
 }
 
 InputResult readLine(const char* prompt, char* destination, uint8_t limit)
@@ -66,7 +66,7 @@ InputResult readKeyEcho(const char* question, char& key)
 
 void terminate(uint8_t code)
 {
-    pageExit(code);
+    hostExit(code);
 }
 
 }  // namespace quorvane

@@ -46,7 +46,7 @@ long writeStandardOutput(void*, const char* bytes, size_t count)
     return -1;
 }
 
-char gathered[OutputBuffer::capacity];
+char gathered[OutputBuffer::storageSize];
 constinit OutputBuffer output(writeStandardOutput, nullptr, gathered);
 
 void flushOutput()
