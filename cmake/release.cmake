@@ -75,6 +75,8 @@ endfunction()
 # missing. The target release then stops with the list rather than leave
 # files out or make others than a complete build makes.
 function(quorvane_release_missing what)
+    # One entry of the list, whatever it says.
+    string(REPLACE ";" "," what "${what}")
     set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_MISSING "${what}")
 endfunction()
 
@@ -216,8 +218,7 @@ function(quorvane_add_release)
             ${sourceArchive} ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName}
             ${QUORVANE_SOURCE_ARCHIVE} ${PROJECT_SOURCE_DIR})
     else()
-        quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own; "
-            "a rebuild names the archive it unpacked with -DQUORVANE_SOURCE_ARCHIVE=<file>")
+        quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
     endif()
 
     get_property(missing GLOBAL PROPERTY QUORVANE_RELEASE_MISSING)

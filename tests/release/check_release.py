@@ -22,6 +22,12 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       The release's signing step, given a throwaway key (as a file, and as
       the key's text), writes a signature that minisign verifies with the
       public key, and that a changed SHA256SUMS fails.
+  check_release.py source-date SCRIPT CMAKE WORK
+      The time the archives are dated at: a SOURCE_DATE_EPOCH that is set,
+      else the one git wrote into exported sources, even inside another
+      repository, else 1980-01-01 for sources that are neither exported nor
+      a checkout. (SCRIPT is cmake/release/source-date.cmake; RELEASE is
+      not read.)
   check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE
       Unpacks the source archive inside a new git repository of an
       unrelated commit, in WORK, installs the npm packages the release
@@ -391,6 +397,39 @@ def unrelated_repository(folder):
         subprocess.run(["git", "-C", folder, *command], check=True, env=dated)
 
 
+def check_source_date(script, cmake, work):
+    work = Path(work)
+    shutil.rmtree(work, ignore_errors=True)
+    outer = work / "packaging"
+    unrelated_repository(outer)
+    tools = outer / "sources/cmake/release"
+    tools.mkdir(parents=True)
+    shutil.copy(script, tools)
+    failures = []
+    environment = {name: value for name, value in os.environ.items()
+                   if name != "SOURCE_DATE_EPOCH"}
+    for what, exported, variable, wanted in [
+            ("SOURCE_DATE_EPOCH set, in exported sources", "1700000000\n", "1234567890",
+             "1234567890"),
+            ("exported sources inside another repository", "1700000000\n", None, "1700000000"),
+            ("sources neither exported nor a checkout", "$Format:%ct$\n", None, "315532800")]:
+        (tools / "source-date-epoch").write_text(exported)
+        output = work / "epoch"
+        run_environment = dict(environment, **({"SOURCE_DATE_EPOCH": variable} if variable else {}))
+        if what.startswith("sources neither"):
+            # No repository encloses them.
+            shutil.rmtree(outer / ".git")
+        subprocess.run([cmake, f"-DSOURCE_DIR={outer / 'sources'}", f"-DOUTPUT={output}", "-P",
+                        tools / Path(script).name], check=True, capture_output=True,
+                       env=run_environment)
+        got = output.read_text().strip()
+        if got != wanted:
+            failures.append(f"{what}: dated {got}, expected {wanted}")
+    if not failures:
+        shutil.rmtree(work)
+    return failures
+
+
 def check_rebuilt(release, work, cmake, build_type):
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -426,7 +465,7 @@ def check_rebuilt(release, work, cmake, build_type):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["checksums", "archives", "packages", "signature",
-                                         "rebuilt"])
+                                         "source-date", "rebuilt"])
     parser.add_argument("release", type=Path)
     parser.add_argument("rest", nargs="*")
     parser.add_argument("--machine", type=Machine, action="append", default=[])
@@ -445,6 +484,8 @@ def main():
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
     elif arguments.mode == "signature":
         failures = check_signature(release, *rest)
+    elif arguments.mode == "source-date":
+        failures = check_source_date(*rest)
     else:
         failures = check_rebuilt(release, *rest)
     for failure in failures:
