@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The terminal checks of the POSIX program (tests/terminal), every one of
 them, against the Node.js package's installed bin/quorvane: the same keys
-must leave the same screens and the same statuses, but for one check that
-has no such moment to stop the package in (JobControlWithoutAShell below).
+must leave the same screens and the same statuses, but for two checks that
+have no such moment to stop the package in (JobControlWithoutAShell below).
 And the package under sh -c and under npx from its tarball, whose job must
 stop and end with it.
 
@@ -95,6 +95,7 @@ class JobControlWithoutAShell(native.JobControlWithoutAShell):
     # Node.js queues what the program writes and goes on with the next read,
     # so there is no moment between two reads, held by Ctrl-S, to stop it in.
     test_a_stop_and_continue_between_reads_change_nothing = None
+    test_an_ending_signal_between_reads_shows_no_key = None
 
 
 if __name__ == "__main__":

@@ -486,6 +486,21 @@ class JobControlWithoutAShell(TerminalTest):
         self.assert_settings_restored()
         self.assertEqual(terminal.rest(), b"N")
 
+    def test_an_ending_signal_between_reads_shows_no_key(self):
+        """Ended while it writes between two reads, the program leaves the
+        terminal, in the user's settings, as it is, and shows no key: the
+        output it was held in the middle of ends with it."""
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"5\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"\x13\t")
+        harness.wait_for(self.held_writing, "the program to wait for its output to be taken")
+        os.kill(terminal.process.pid, signal.SIGINT)
+        os.write(terminal.master, b"\x11")
+        self.assertEqual(terminal.wait(), -signal.SIGINT)
+        self.assert_settings_restored()
+        self.assertEqual(terminal.rest(), b"")
+
 
 def process_state(pid):
     """The state letter of a process, or None once it is gone."""

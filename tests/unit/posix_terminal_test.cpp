@@ -101,7 +101,7 @@ long recordOutput(void*, const char* bytes, size_t count)
     return static_cast<long>(count);
 }
 
-char gathered[OutputBuffer::capacity];
+char gathered[OutputBuffer::storageSize];
 
 // What a line read through the terminal's keys gives, typed as given.
 EditorOutcome readLineTyped(const std::vector<TypedInput::Keys>& typed)
