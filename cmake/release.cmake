@@ -168,22 +168,16 @@ endfunction()
 # checkout of their own, or neither: QUORVANE_SOURCES_KIND is "export",
 # "checkout" or "copy". Sources unpacked inside another project's repository
 # are an export, whatever that repository's last commit.
+include(${QUORVANE_RELEASE_TOOLS}/own-checkout.cmake)
 file(READ ${QUORVANE_RELEASE_TOOLS}/source-date-epoch exportedDate)
 if(exportedDate MATCHES "^[0-9]+")
     set(QUORVANE_SOURCES_KIND export)
 else()
-    set(QUORVANE_SOURCES_KIND copy)
-    find_package(Git QUIET)
-    if(GIT_EXECUTABLE)
-        execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
-            OUTPUT_VARIABLE topLevel OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
-        if(status EQUAL 0)
-            get_filename_component(topLevel "${topLevel}" REALPATH)
-            get_filename_component(sourceFolder "${PROJECT_SOURCE_DIR}" REALPATH)
-            if(topLevel STREQUAL sourceFolder)
-                set(QUORVANE_SOURCES_KIND checkout)
-            endif()
-        endif()
+    quorvane_own_checkout(ownCheckout ${PROJECT_SOURCE_DIR})
+    if(ownCheckout)
+        set(QUORVANE_SOURCES_KIND checkout)
+    else()
+        set(QUORVANE_SOURCES_KIND copy)
     endif()
 endif()
 

@@ -404,7 +404,9 @@ def check_source_date(script, cmake, work):
     unrelated_repository(outer)
     tools = outer / "sources/cmake/release"
     tools.mkdir(parents=True)
-    shutil.copy(script, tools)
+    # The script with the files it includes from beside it.
+    for tool in Path(script).parent.glob("*.cmake"):
+        shutil.copy(tool, tools)
     failures = []
     environment = {name: value for name, value in os.environ.items()
                    if name != "SOURCE_DATE_EPOCH"}
