@@ -176,6 +176,15 @@ class TerminalTest(unittest.TestCase):
     def assert_settings_restored(self):
         self.assertEqual(self.terminal.stty(), self.terminal.user_settings)
 
+    def assert_key_ends_the_run(self, terminal, key, signal_number, shown):
+        """The key ends the run by its signal, with the settings given back
+        and the key shown as the terminal shows it."""
+        terminal.send(key)
+        self.assertEqual(terminal.wait(), -signal_number)
+        self.assert_settings_restored()
+        self.assertEqual(terminal.rest(), on_terminal(shown))
+        terminal.close()
+
 
 class Typing(TerminalTest):
     def test_session_looks_like_the_dos_program(self):
@@ -231,11 +240,7 @@ class Typing(TerminalTest):
                 terminal = self.reach_prompt("/h", settings=settings)
                 terminal.send(typed)
                 terminal.read_until(b"12")
-                terminal.send(key)
-                self.assertEqual(terminal.wait(), -signal_number)
-                self.assert_settings_restored()
-                self.assertEqual(terminal.rest(), on_terminal(shown))
-                terminal.close()
+                self.assert_key_ends_the_run(terminal, key, signal_number, shown)
         going_on = [
             # settings, typed first, then the rest of the line 12
             (["-isig"], b"1\x03\x1c\x1a2", b"\r"),
@@ -314,11 +319,7 @@ class Endings(TerminalTest):
                 else:
                     terminal.send(b"12")
                     terminal.read_until(b"12")
-                terminal.send(key)
-                self.assertEqual(terminal.wait(), -signal_number)
-                self.assert_settings_restored()
-                self.assertEqual(terminal.rest(), on_terminal(shown))
-                terminal.close()
+                self.assert_key_ends_the_run(terminal, key, signal_number, shown)
 
     def test_a_key_whose_signal_was_ignored_at_start_ends_nothing(self):
         """Started with SIGINT or SIGQUIT ignored, as a script's background
