@@ -23,6 +23,10 @@ import table  # noqa: E402  (the table's only reader, for the runners)
 # The program's texts, by the table's names for them.
 TEXTS = table.texts()
 
+# The status of a run whose output could not be written
+# (src/host/write_failure.h; the Node.js host states it too).
+WRITE_FAILED_STATUS = 2
+
 # How long a wait for a state may take before it counts as a failure: far
 # above what any state takes on a loaded two-core machine, so that it only
 # ever ends a wait for a state that never comes.

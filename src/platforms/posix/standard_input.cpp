@@ -4,6 +4,7 @@
 
 #include <errno.h>
 #include <sys/select.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace quorvane {
@@ -23,6 +24,18 @@ long standardInput::read(uint8_t* buffer, size_t size)
         if (count >= 0 || errno != EINTR)
             return count;
     }
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+// A hung-up terminal answers every request with EIO; anything that was never
+// a terminal says ENOTTY.
+bool standardInput::hungUp()
+{
+    struct termios settings;
+    return tcgetattr(STDIN_FILENO, &settings) != 0 && errno == EIO;
 }
 
 }  // namespace quorvane

@@ -27,6 +27,10 @@ int waitForByte(const struct timespec* timeout, const sigset_t& maskWhileWaiting
 // interrupted by a signal that was handled goes on.
 long read(uint8_t* buffer, size_t size);
 
+// Whether standard input is a terminal that has been hung up, after a read
+// found its end.
+bool hungUp();
+
 }  // namespace standardInput
 
 }  // namespace quorvane

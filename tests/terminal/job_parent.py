@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Runs a command as the foreground job of the terminal this process leads,
+as a shell without job control would, and never touches the terminal's
+settings: whatever they are when the command has ended is what the command
+left. The command's group is not orphaned (this process is in its session),
+so a stop really stops it. Writes the command's process id, then its end as
+subprocess gives it (-N for a signal), each on a line, to the descriptor
+given.
+
+usage: job_parent.py DESCRIPTOR COMMAND [ARGUMENT...]
+"""
+
+import os
+import signal
+import sys
+
+
+def main():
+    report = int(sys.argv[1])
+    command = sys.argv[2:]
+    go_reading, go_writing = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        os.close(go_writing)
+        os.setpgid(0, 0)
+        # Python ignores these two itself; the command gets the defaults.
+        for signal_number in (signal.SIGPIPE, signal.SIGXFSZ):
+            signal.signal(signal_number, signal.SIG_DFL)
+        # Until the group is the terminal's foreground, so that the command
+        # never starts in the background.
+        os.read(go_reading, 1)
+        os.execvp(command[0], command)
+    os.close(go_reading)
+    os.setpgid(pid, pid)
+    os.tcsetpgrp(0, pid)
+    os.write(go_writing, b"x")
+    os.close(go_writing)
+    os.write(report, f"{pid}\n".encode())
+    _, status = os.waitpid(pid, 0)
+    ended = -os.WTERMSIG(status) if os.WIFSIGNALED(status) else os.WEXITSTATUS(status)
+    os.write(report, f"{ended}\n".encode())
+
+
+if __name__ == "__main__":
+    main()
