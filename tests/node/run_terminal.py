@@ -11,6 +11,7 @@ usage: run_terminal.py INSTALLED_PROGRAM TARBALL
 
 import os
 import shlex
+import signal
 import sys
 import tempfile
 import unittest
@@ -89,6 +90,13 @@ class UnderWrappers(unittest.TestCase):
         shell.read_until(native.READY)
         shell.send(b"echo status $?\r")
         self.assertIn(b"status 130\r\n", shell.read_until(native.READY))
+
+
+class SignalsAtEveryMoment(native.SignalsAtEveryMoment):
+    # Node.js lets no listener take the real-time signals, and one for a
+    # fault would take the place of its own handling of faults.
+    signals = [number for number in native.ENDING_SIGNALS
+               if number not in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL)]
 
 
 class JobControlWithoutAShell(native.JobControlWithoutAShell):
