@@ -133,6 +133,19 @@ def check_hostile_input(program, checks, **_):
         checks.expect(name, result.returncode == 1, code_of(result))
         checks.expect(name, result.stdout == expected, repr(result.stdout[-80:]))
 
+    # Standard input that cannot be read at all (a directory: every read
+    # fails) is the end of input, at once, never a read tried for ever.
+    with tempfile.TemporaryDirectory() as folder:
+        directory = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            result = run(program, [], directory)
+            checks.expect("standard input a directory", result.returncode == 0 and
+                          result.stdout == run(program).stdout, code_of(result))
+        except subprocess.TimeoutExpired:
+            checks.expect("standard input a directory", False, "the program went on reading")
+        finally:
+            os.close(directory)
+
     # An endless source: the answers N and n come soon enough at random.
     with open("/dev/urandom", "rb") as endless:
         result = run(program, [], endless)
