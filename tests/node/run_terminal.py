@@ -94,9 +94,9 @@ class UnderWrappers(unittest.TestCase):
 
 class SignalsAtEveryMoment(native.SignalsAtEveryMoment):
     # Node.js lets no listener take the real-time signals, and one for a
-    # fault would take the place of its own handling of faults.
+    # fault would take a real fault again and again (quorvane.js).
     signals = [number for number in native.ENDING_SIGNALS
-               if number not in (signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL)]
+               if number not in (signal.SIGBUS, signal.SIGFPE, signal.SIGILL)]
 
 
 class JobControlWithoutAShell(native.JobControlWithoutAShell):

@@ -198,9 +198,11 @@ const signalKeys = Object.freeze({
 
 // Every signal that ends a process unless it is handled and that Node lets
 // a listener take: whichever comes during a read, the terminal is given
-// back. Node gives no listener the real-time signals, and one for a fault
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL) would take the place of Node's own and
-// of V8's WebAssembly guard, so a fault would loop for ever rather than end.
+// back. Node gives no listener the real-time signals; SIGSEGV it handles
+// itself, the terminal's settings given back, for V8's guard of WebAssembly's
+// memory; and a listener for the other faults (SIGBUS, SIGFPE, SIGILL) would
+// take a real fault again and again, since a listener runs only once the
+// handler has returned to the faulting code, rather than end the process.
 const endingSignals = [
     'SIGHUP', 'SIGINT', 'SIGQUIT', 'SIGTRAP', 'SIGABRT', 'SIGUSR1', 'SIGUSR2', 'SIGPIPE',
     'SIGALRM', 'SIGTERM', 'SIGSTKFLT', 'SIGXCPU', 'SIGXFSZ', 'SIGVTALRM', 'SIGPROF', 'SIGIO',
