@@ -161,10 +161,11 @@ class Output {
         this.held = null;
     }
 
-    // For what the host itself shows (^C and the like): no failure matters.
+    // For what the host itself shows (^C and the like), a byte for each
+    // character: no failure matters.
     show(text) {
         try {
-            fs.writeSync(standardOutput, text);
+            fs.writeSync(standardOutput, Buffer.from(text, 'latin1'));
         } catch (ignored) {
             // nowhere left to show it
         }
@@ -267,7 +268,7 @@ function terminalKeys() {
     }
     if (settings.status !== 0 || typeof settings.stdout !== 'string')
         return keys;
-    for (const [, name, shown] of settings.stdout.matchAll(/\b(intr|quit|susp|stop|start) = (\S+?);/g))
+    for (const [, name, shown] of settings.stdout.matchAll(/\b(intr|quit|susp|stop|start) = ([^;]+?);/g))
         keys[name] = characterShownByStty(shown);
     for (const [, off, name] of settings.stdout.matchAll(/(?:^|\s)(-?)(isig|ixon|ixany|noflsh|echo|echoctl)(?=\s|$)/g))
         keys[name] = off === '';
