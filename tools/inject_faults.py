@@ -123,6 +123,14 @@ class Worker:
                 continue
             os.makedirs(os.path.dirname(os.path.join(self.copy, name)) or self.copy, exist_ok=True)
             shutil.copy2(os.path.join(top, name), os.path.join(self.copy, name))
+        # A fault that makes the program hang would hold each wait of the
+        # terminal's checks for its full minute; the copy's waits are cut to
+        # ten seconds, still far above what any state takes.
+        harness = os.path.join(self.copy, "tests", "support", "harness.py")
+        with open(harness, encoding="utf-8") as source:
+            text = source.read()
+        with open(harness, "w", encoding="utf-8") as source:
+            source.write(re.sub(r"^PATIENCE = .*$", "PATIENCE = 10.0", text, flags=re.M))
         subprocess.run(["cmake", "-S", self.copy, "-B", self.build, "-DQUORVANE_BUILD_TESTS=ON",
                         "-DQUORVANE_BUILD_CROSS=OFF", "-DQUORVANE_OPTIMIZE_ACROSS_FILES=OFF"],
                        stdout=subprocess.DEVNULL, check=True)
