@@ -95,9 +95,10 @@ bool mayTakeTerminal()
 // No ending signal interrupts a handler: the process ends by the first that
 // came, with the terminal given back and that signal's key shown. The second
 // is often the SIGHUP that the end of the session's leader sends. Nor does a
-// stop (SIGTTOU above all) stop a handler that gives the terminal back: a shell that waits
-// for a wrapper alone (sh -c) takes the terminal as soon as the wrapper has
-// stopped, which may be between the handler's look and its change.
+// stop (SIGTTOU above all) stop a handler that gives the terminal back: a
+// shell that waits for a wrapper alone (sh -c) takes the terminal as soon as
+// the wrapper has stopped, which may be between the handler's look and its
+// change.
 using Handler = void (*)(int, siginfo_t*, void*);
 
 void setHandler(int signalNumber, Handler handler)
@@ -128,8 +129,8 @@ void reraise(int signalNumber)
 }
 
 // A key as the terminal echoes it in the user's settings: nothing without
-// echo; with echoctl a control character as ^ and the character 40h away
-// (^C, ^\\, ^? for DEL), otherwise the byte itself.
+// echo; with echoctl a control character (below 20h, DEL, 80h to 9Fh) as ^
+// and the character 40h away (^C, ^? for DEL), otherwise the byte itself.
 size_t keyAsEchoed(uint8_t key, char* shown)
 {
     if (!(userSettings.c_lflag & ECHO))
