@@ -179,7 +179,7 @@ long standardInput::read(uint8_t* buffer, size_t size)
 }
 
 // The typed input's end is that of a terminal that is still there.
-bool standardInput::hungUp()
+bool standardInput::hungUp(long)
 {
     return false;
 }

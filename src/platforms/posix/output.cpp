@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <string.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "host/output_buffer.h"
@@ -32,12 +31,13 @@ void writeToStandardError(const char* text, size_t count)
     }
 }
 
-// Whether the output is a terminal that has been hung up: it answers every
-// request with EIO.
+// Whether a write that failed with EIO met the hang-up of a terminal under
+// the output: a hung-up terminal answers every request with EIO, and one
+// whose hang-up is under way fails writes from its foreground so already.
 bool outputHungUp()
 {
-    struct termios settings;
-    return tcgetattr(STDOUT_FILENO, &settings) != 0 && errno == EIO;
+    pid_t foreground = tcgetpgrp(STDOUT_FILENO);
+    return foreground == -1 ? errno == EIO : foreground == getpgrp();
 }
 
 // A terminal that was hung up under the output ends the run by SIGHUP, as

@@ -27,9 +27,9 @@ int waitForByte(const struct timespec* timeout, const sigset_t& maskWhileWaiting
 // interrupted by a signal that was handled goes on.
 long read(uint8_t* buffer, size_t size);
 
-// Whether standard input is a terminal that has been hung up, after a read
-// found its end.
-bool hungUp();
+// Whether a read of the terminal, which gave the count (0, or below 0 with
+// errno set), met the terminal's hang-up.
+bool hungUp(long count);
 
 }  // namespace standardInput
 

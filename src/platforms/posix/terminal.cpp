@@ -359,9 +359,9 @@ Wait waitForByte(int timeoutMilliseconds)
 // SIGHUP, as the system's signal for it would, which the read often meets
 // the end of before that signal comes. Started with SIGHUP ignored, the run
 // finds the end of its input instead.
-void endIfHungUp()
+void endIfHungUp(bool hungUp)
 {
-    if (standardInput::hungUp())
+    if (hungUp)
         raise(SIGHUP);
 }
 
@@ -387,8 +387,9 @@ protected:
             break;
         }
         uint8_t byte;
-        if (standardInput::read(&byte, 1) != 1) {
-            endIfHungUp();
+        long count = standardInput::read(&byte, 1);
+        if (count != 1) {
+            endIfHungUp(standardInput::hungUp(count));
             return KeyRead::none(KeyResult::EndOfInput);
         }
         return KeyRead::of(byte);
@@ -421,9 +422,11 @@ bool terminalSession::beginRead()
     flushOutput();
     blockContinue();
     if (tcgetattr(STDIN_FILENO, &userSettings) != 0) {
+        // A hung-up terminal answers every request with EIO.
+        bool hungUp = errno == EIO;
         terminalGone = 1;
         unblockContinue();
-        endIfHungUp();
+        endIfHungUp(hungUp);
         return false;
     }
     continuedDuringRead = 0;
