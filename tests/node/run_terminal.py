@@ -104,6 +104,7 @@ class JobControlWithoutAShell(native.JobControlWithoutAShell):
     # so there is no moment between two reads, held by Ctrl-S, to stop it in.
     test_a_stop_and_continue_between_reads_change_nothing = None
     test_an_ending_signal_between_reads_shows_no_key = None
+    test_a_signal_key_between_reads_is_shown_by_the_terminal_alone = None
 
 
 if __name__ == "__main__":

@@ -511,6 +511,19 @@ class JobControlWithoutAShell(TerminalTest):
         self.assert_settings_restored()
         self.assertEqual(terminal.rest(), b"")
 
+    def test_a_signal_key_between_reads_is_shown_by_the_terminal_alone(self):
+        """The key typed while the program writes between two reads meets the
+        user's settings, whose echo shows it; the program shows it no more."""
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"5\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"\x13\t")
+        harness.wait_for(self.held_writing, "the program to wait for its output to be taken")
+        os.write(terminal.master, b"\x03")
+        self.assertEqual(terminal.wait(), -signal.SIGINT)
+        self.assert_settings_restored()
+        self.assertEqual(terminal.rest().count(b"^C"), 1)
+
 
 def process_state(pid):
     """The state letter of a process, or None once it is gone."""
