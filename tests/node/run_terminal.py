@@ -105,6 +105,7 @@ class JobControlWithoutAShell(native.JobControlWithoutAShell):
     test_a_stop_and_continue_between_reads_change_nothing = None
     test_an_ending_signal_between_reads_shows_no_key = None
     test_a_signal_key_between_reads_is_shown_by_the_terminal_alone = None
+    test_an_ending_signal_before_the_first_read_leaves_the_terminal_alone = None
 
 
 if __name__ == "__main__":

@@ -511,6 +511,20 @@ class JobControlWithoutAShell(TerminalTest):
         self.assert_settings_restored()
         self.assertEqual(terminal.rest(), b"")
 
+    def test_an_ending_signal_before_the_first_read_leaves_the_terminal_alone(self):
+        """Ended while its first output is held, before it ever read, the
+        program has nothing of its own to give back, and leaves the user's
+        settings as they are. (The output is held from before the start.)"""
+        hold_output = ("import os, signal, sys, termios; termios.tcflow(0, termios.TCOOFF); "
+                       "signal.signal(signal.SIGPIPE, signal.SIG_DFL); "
+                       "os.execv(sys.argv[1], sys.argv[1:])")
+        self.terminal = Terminal([sys.executable, "-c", hold_output, PROGRAM, "/h"])
+        self.addCleanup(self.terminal.close)
+        harness.wait_for(self.held_writing, "the program to wait for its output to be taken")
+        os.kill(self.terminal.pid, signal.SIGTERM)
+        self.assertEqual(self.terminal.wait(), -signal.SIGTERM)
+        self.assert_settings_restored()
+
     def test_a_signal_key_between_reads_is_shown_by_the_terminal_alone(self):
         """The key typed while the program writes between two reads meets the
         user's settings, whose echo shows it; the program shows it no more."""
