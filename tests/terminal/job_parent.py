@@ -2,7 +2,7 @@
 """Runs a command as the foreground job of the terminal this process leads,
 as a shell without job control would, and never touches the terminal's
 settings: whatever they are when the command has ended is what the command
-left. The command's group is not orphaned (this process is in its session),
+left, and it outlives the terminal's hang-up. The command's group is not orphaned (this process is in its session),
 so a stop really stops it. Writes the command's process id, then its end as
 subprocess gives it (-N for a signal), each on a line, to the descriptor
 given.
@@ -18,6 +18,9 @@ import sys
 def main():
     report = int(sys.argv[1])
     command = sys.argv[2:]
+    # The parent outlives a hang-up of the terminal, to report the command's
+    # end; the command gets the disposition this process was started with.
+    hang_up = signal.signal(signal.SIGHUP, signal.SIG_IGN)
     go_reading, go_writing = os.pipe()
     pid = os.fork()
     if pid == 0:
@@ -26,6 +29,7 @@ def main():
         # Python ignores these two itself; the command gets the defaults.
         for signal_number in (signal.SIGPIPE, signal.SIGXFSZ):
             signal.signal(signal_number, signal.SIG_DFL)
+        signal.signal(signal.SIGHUP, hang_up)
         # Until the group is the terminal's foreground, so that the command
         # never starts in the background.
         os.read(go_reading, 1)

@@ -646,6 +646,31 @@ class SignalsAtEveryMoment(unittest.TestCase):
                 job.close()
 
 
+class HangUpUnderAParent(unittest.TestCase):
+    """The terminal closed while the program, a job of a parent that leads
+    the session, reads: the system sends SIGHUP to the parent alone, and
+    the program's read meets the end of the terminal's input; it ends by
+    SIGHUP all the same, or, started with SIGHUP ignored, as after N."""
+
+    def test_the_run_ends_by_sighup(self):
+        for ignoring, at_question in itertools.product(((), (signal.SIGHUP,)), (False, True)):
+            with self.subTest(ignoring=ignoring, at_question=at_question):
+                job = Job([PROGRAM, "/h"], ignoring=ignoring)
+                self.addCleanup(job.close)
+                job.read_until(PROMPT)
+                if at_question:
+                    job.send(b"zz\r")
+                    job.read_until(QUESTION)
+                else:
+                    job.send(b"12")
+                    job.read_until(b"12")
+                job.wait_until_reading()
+                job.hang_up()
+                as_after_n = 1 if at_question else 0
+                self.assertEqual(job.ended(), as_after_n if ignoring else -signal.SIGHUP)
+                job.close()
+
+
 class StoppedFromOutside(unittest.TestCase):
     """SIGTSTP, SIGTTIN or SIGTTOU sent from outside during a read: the
     terminal is the user's while the program is stopped, ours again once it
