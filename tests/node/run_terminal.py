@@ -99,6 +99,11 @@ class SignalsAtEveryMoment(native.SignalsAtEveryMoment):
                if number not in (signal.SIGBUS, signal.SIGFPE, signal.SIGILL)]
 
 
+class StoppedFromOutside(native.StoppedFromOutside):
+    # The script takes the terminal back after a stop of its own making only.
+    test_a_stop_that_cannot_be_caught_shows_the_line_again = None
+
+
 class JobControlWithoutAShell(native.JobControlWithoutAShell):
     # Node.js queues what the program writes and goes on with the next read,
     # so there is no moment between two reads, held by Ctrl-S, to stop it in.

@@ -697,6 +697,21 @@ class StoppedFromOutside(unittest.TestCase):
                 self.assertEqual(job.stty(), job.user_settings)
                 job.close()
 
+    def test_a_stop_that_cannot_be_caught_shows_the_line_again(self):
+        """Stopped by SIGSTOP, which no handler sees, the program is told of
+        the continue alone, and shows the line again then too."""
+        job = Job([PROGRAM, "/h"])
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        job.send(b"12")
+        job.read_until(b"12")
+        os.kill(job.pid, signal.SIGSTOP)
+        harness.wait_for(lambda: job.state() == "T", "the program to stop")
+        os.kill(job.pid, signal.SIGCONT)
+        self.assertEqual(job.read_until(PROMPT + b"12"), on_terminal(PROMPT + b"12"))
+        job.send(b"3\r")
+        self.assertEqual(job.read_until(QUESTION), on_terminal(b"3\r" + results(hexadecimal=b"7B")))
+
 
 READY = b"READY> "
 

@@ -146,16 +146,16 @@ size_t keyAsEchoed(uint8_t key, char* shown)
 }
 
 // Whether the signal came from the terminal, for one of its keys, rather
-// than from a process (kill, raise), which presses no key.
+// than from a process (kill, raise), which presses no key. Linux and the
+// BSDs send the terminal's signals as the kernel's own; elsewhere, anything
+// that no process sent counts.
 bool sentByKey(const siginfo_t* info)
 {
-    if (info == nullptr)
-        return false;
-#ifdef SI_TKILL
-    if (info->si_code == SI_TKILL)
-        return false;
-#endif
+#ifdef SI_KERNEL
+    return info->si_code == SI_KERNEL;
+#else
     return info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
 }
 
 // The terminal, in the user's settings, would show the key that sent the
