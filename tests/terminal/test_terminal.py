@@ -670,6 +670,21 @@ class HangUpUnderAParent(unittest.TestCase):
                 self.assertEqual(job.ended(), as_after_n if ignoring else -signal.SIGHUP)
                 job.close()
 
+    def test_the_session_s_leader_ending_ends_the_run_with_the_terminal_given_back(self):
+        """The session's leader gone (its window closed, the shell ended
+        first), the system sends the foreground SIGHUP and the terminal
+        controls no session any more: it is still the program's to give
+        back."""
+        job = Job([PROGRAM, "/h"])
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        job.send(b"12")
+        job.read_until(b"12")
+        job.process.kill()
+        job.process.wait()
+        harness.wait_for(lambda: job.state() in (None, "Z"), "the program to end")
+        self.assertEqual(job.stty(), job.user_settings)
+
 
 class StoppedFromOutside(unittest.TestCase):
     """SIGTSTP, SIGTTIN or SIGTTOU sent from outside during a read: the
