@@ -122,7 +122,9 @@ class Worker:
                     os.path.join(top, name)):
                 continue
             os.makedirs(os.path.dirname(os.path.join(self.copy, name)) or self.copy, exist_ok=True)
-            shutil.copy2(os.path.join(top, name), os.path.join(self.copy, name))
+            # Copied as new files, so that a build left by an earlier run,
+            # faulty file and all, is made again.
+            shutil.copy(os.path.join(top, name), os.path.join(self.copy, name))
         # A fault that makes the program hang would hold each wait of the
         # terminal's checks for its full minute; the copy's waits are cut to
         # ten seconds, still far above what any state takes.
