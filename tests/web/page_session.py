@@ -264,6 +264,25 @@ SMALL_CONTROLS = """
 """
 
 
+# Where the console's field, whose caret ends the line being typed, is in
+# the visual viewport (what the screen shows, an on-screen keyboard's room
+# taken away), once the page has followed the viewport's size: null until
+# then. The field's box reaches 10 pixels past its line's above and below.
+FIELD_IN_VIEW = """
+    const visible = window.visualViewport;
+    if (Math.abs(document.body.getBoundingClientRect().height - visible.height * visible.scale) > 1)
+        return null;
+    const view = document.getElementById('session');
+    const box = document.getElementById('keys').getBoundingClientRect();
+    const top = box.top + 10 - visible.offsetTop, bottom = box.bottom - 10 - visible.offsetTop;
+    const console = view.getBoundingClientRect();
+    return {top: Math.round(top), bottom: Math.round(bottom), height: Math.round(visible.height),
+            shown: top >= Math.max(0, console.top - visible.offsetTop) - 0.5 &&
+                   bottom <= Math.min(visible.height, console.bottom - visible.offsetTop) + 0.5,
+            scrolled: Math.round(view.scrollTop)};
+"""
+
+
 class PageProbes:
     """Reads the page's state through the browser's script; the browser's
     class gives script(source, *arguments) and press(key)."""
@@ -321,6 +340,23 @@ class PageProbes:
 
     def console_height(self):
         return self.script("return document.getElementById('session').getBoundingClientRect().height")
+
+    def field_in_view(self):
+        """Where the field of the line being typed is, in the visual viewport
+        (FIELD_IN_VIEW), or None while the page has not yet followed a change
+        of the viewport's size."""
+        return self.script(FIELD_IN_VIEW)
+
+    def frames_drawn(self, count=2):
+        """Waits until the browser has drawn that many more frames: the
+        page's observers of a change of size have run by then."""
+        self.script("""
+            let left = arguments[0];
+            return new Promise((done) => {
+                const next = () => (--left ? requestAnimationFrame(next) : done(null));
+                requestAnimationFrame(next);
+            });
+        """, count)
 
     def cut_words(self):
         return self.script(CUT_WORDS)

@@ -219,6 +219,20 @@ class InFirefox(Engine, page_session.SessionTest):
     def test_text_inserted_with_no_key_event_reaches_the_program(self):
         self.run_script(TYPED, self.server.url, self.page.insert)
 
+    def test_the_line_being_typed_stays_in_view_when_the_phone_turns(self):
+        self.addCleanup(self.page.resize, 1100, 1000)
+        self.page.resize(390, 844)
+        self.page.load(self.server.url + "index.html?/d")
+        for key in [key_for(w) for w in "65535 <Enter> y".split()] * 18 + [key_for("9")]:
+            self.page.type(key)
+        self.page.wait_for("the number typed",
+                           lambda: self.page.lines()[-1:] == [page_session.TEXT_OF["prompt"] + " 9"])
+        for width, height in [(844, 390), (390, 844), (390, 500)]:
+            with self.subTest(f"{width}x{height}"):
+                self.page.resize(width, height)
+                self.wait_for(lambda: (self.page.field_in_view() or {}).get("shown"),
+                              lambda: "out of sight: %r" % self.page.field_in_view())
+
 
 class InWebKit(Engine, page_session.SessionTest):
     browser = WebKit

@@ -338,6 +338,10 @@ class PasteAndWords(OpenPage):
 # Phones, in portrait, with the on-screen keyboard open (a shorter screen
 # stands in for it), and in landscape with and without it.
 PHONES = [(360, 640), (390, 844), (412, 915), (430, 932), (844, 390), (390, 480), (844, 220)]
+# A phone in portrait, its keyboard opened and closed, turned and turned back,
+# and its keyboard opened in landscape.
+TURNS = [(390, 844), (390, 500), (390, 844), (844, 390), (390, 844), (390, 380), (844, 220),
+         (390, 844)]
 # Shown in screenshots, light and dark.
 SHOWN = PHONES[:5]
 # The narrowest phones and the widest in portrait, where no word may be cut.
@@ -572,6 +576,32 @@ class OnAPhone(PageTest):
             emulate_phone(self.page, 360, 640, scheme)
             backgrounds.add(self.page.script("return getComputedStyle(document.body).backgroundColor"))
         self.assertEqual(len(backgrounds), 2)
+
+    def test_the_line_being_typed_stays_in_view_as_the_screen_changes(self):
+        # A history longer than the screen, and a number being typed: the
+        # keyboard opens and closes, the phone turns and turns back, and with
+        # no key pressed the line being typed shows each time.
+        emulate_phone(self.page, *TURNS[0])
+        self.page.load(self.server.url + "index.html?/d")
+        for _ in range(18):
+            self.page.type(Key(b"65535", "65535"))
+            self.page.type(Key(b"\r", Keys.ENTER))
+            self.page.type(Key(b"y", "y"))
+        self.page.type(Key(b"9", "9"))
+        self.page.wait_for("the number typed", lambda: self.page.lines()[-1:] == [f"{PROMPT} 9"])
+        for width, height in TURNS[1:]:
+            with self.subTest(f"{width}x{height}"):
+                emulate_phone(self.page, width, height)
+                self.wait_for(lambda: (self.page.field_in_view() or {}).get("shown"),
+                              lambda: "out of sight: %r" % self.page.field_in_view())
+        # A reader who has scrolled back through the history is left there.
+        self.page.script("document.getElementById('session').scrollTop = 0")
+        self.page.frames_drawn()
+        for width, height in TURNS[1:3]:
+            emulate_phone(self.page, width, height)
+            self.page.wait_for("the page to follow the size", self.page.field_in_view)
+            self.page.frames_drawn()
+            self.assertEqual(self.page.field_in_view()["scrolled"], 0, f"moved at {width}x{height}")
 
     def test_the_console_keeps_the_screen_on_every_phone(self):
         for width, height in PHONES:
