@@ -264,6 +264,33 @@ SMALL_CONTROLS = """
 """
 
 
+# Each field whose placeholder is wider than the room the field gives it.
+CUT_PLACEHOLDERS = """
+    const measure = document.createElement('canvas').getContext('2d');
+    return [...document.querySelectorAll('input[placeholder]')]
+        .filter((field) => field.getClientRects().length && !field.closest('.unseen'))
+        .map((field) => {
+            const style = getComputedStyle(field);
+            measure.font = getComputedStyle(field, '::placeholder').font;
+            const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+            return [field.placeholder, Math.ceil(measure.measureText(field.placeholder).width),
+                    Math.floor(room)];
+        })
+        .filter(([, width, room]) => width > room);
+"""
+
+# Each element shown that reaches past the sides of the screen, or below it
+# (a console at its end has nothing below the screen).
+PAST_THE_SCREEN = """
+    const visible = window.visualViewport;
+    return [...document.querySelectorAll('body *')]
+        .filter((element) => element.getClientRects().length && !element.closest('.unseen'))
+        .map((element) => [element.id || element.tagName.toLowerCase(), element.getBoundingClientRect()])
+        .filter(([, box]) => box.left < -0.01 || box.right > visible.width + 0.01 ||
+                             box.bottom > visible.height + 0.01)
+        .map(([name, box]) => [name, box.left, box.right, box.bottom]);
+"""
+
 # Where the console's field, whose caret ends the line being typed, is in
 # the visual viewport (what the screen shows, an on-screen keyboard's room
 # taken away), once the page has followed the viewport's size: null until
@@ -360,6 +387,12 @@ class PageProbes:
 
     def cut_words(self):
         return self.script(CUT_WORDS)
+
+    def cut_placeholders(self):
+        return self.script(CUT_PLACEHOLDERS)
+
+    def past_the_screen(self):
+        return self.script(PAST_THE_SCREEN)
 
     def low_contrast(self, ratio=4.5):
         return self.script(LOW_CONTRAST, ratio)

@@ -187,7 +187,7 @@ class Engine:
     def test_the_page_runs_opened_from_a_file(self):
         self.run_script(read_table()[0], "file://" + PAGE + "/")
 
-    def test_no_word_is_cut_and_every_text_has_its_contrast_in_a_phones_width(self):
+    def test_no_word_or_placeholder_is_cut_and_every_text_has_its_contrast_in_a_phones_width(self):
         with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as html:
             starting = page_session.text_of(html.read(), "starting")
         self.addCleanup(self.page.resize, 1100, 1000)
@@ -201,6 +201,7 @@ class Engine:
                                    lambda: page_session.NOTICE in self.page.lines()[-1])
                 self.page.script(page_session.SHOW_STARTING, starting)
                 self.assertEqual(self.page.cut_words(), [])
+                self.assertEqual(self.page.cut_placeholders(), [])
                 self.assertEqual(self.page.low_contrast(), [])
 
 

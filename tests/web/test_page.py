@@ -559,6 +559,7 @@ class OnAPhone(PageTest):
                 self.whole_run(width, height)
                 self.page.script(page_session.SHOW_STARTING, starting)
                 self.assertEqual(self.page.cut_words(), [])
+                self.assertEqual(self.page.cut_placeholders(), [])
 
     def test_text_and_controls_are_large_enough_and_every_text_has_its_contrast(self):
         for scheme in ("light", "dark"):
@@ -568,6 +569,7 @@ class OnAPhone(PageTest):
                     self.assertEqual(self.page.low_contrast(), [])
                     self.assertEqual(self.page.small_text(14), [])
                     self.assertEqual(self.page.small_controls(44), [])
+                    self.assertEqual(self.page.past_the_screen(), [])
                     self.page.driver.save_screenshot(
                         os.path.join(SCREENSHOTS, f"phone-{width}x{height}-{scheme}.png"))
         # Light and dark are two faces, not one.
