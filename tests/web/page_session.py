@@ -8,6 +8,7 @@ import html.parser
 import http.server
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -126,6 +127,28 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class XScreen:
+    """An Xvfb screen of its own, for a browser that needs a window; display
+    is its name, such as ":1"."""
+
+    def __init__(self, width=1100, height=1000):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
+                                         "-screen", "0", f"{width}x{height}x24"],
+                                        pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as display:
+            number = display.readline().strip()
+        if not number:
+            self.close()
+            raise AssertionError("Xvfb gave no display")
+        self.display = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):

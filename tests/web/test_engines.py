@@ -104,16 +104,8 @@ class WebKit(page_session.PageProbes):
     def __init__(self):
         from selenium import webdriver
 
-        read, write = os.pipe()
-        self.screen = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
-                                        "-screen", "0", "1100x1000x24"],
-                                       pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as display:
-            number = display.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb gave no display")
-        os.environ["DISPLAY"] = ":" + number
+        self.screen = page_session.XScreen()
+        os.environ["DISPLAY"] = self.screen.display
         options = webdriver.WebKitGTKOptions()
         options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser")[0]
         options.add_argument("--automation")
@@ -124,8 +116,7 @@ class WebKit(page_session.PageProbes):
         try:
             self.driver.quit()
         finally:
-            self.screen.terminate()
-            self.screen.wait()
+            self.screen.close()
 
     def script(self, source, *arguments):
         return self.driver.execute_script(source, *arguments)

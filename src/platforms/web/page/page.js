@@ -293,6 +293,24 @@
         }).observe(view);
     }
 
+    // Served, the page is an app (its manifest) and keeps its files with a
+    // service worker, so that it installs and opens again with no network;
+    // opened from a file, it has its files already, and a browser refuses
+    // it the manifest. It says nothing unless keeping its files fails.
+    function keepForUseOffline() {
+        if (!/^https?:$/.test(location.protocol))
+            return;
+        const manifest = document.createElement('link');
+        manifest.rel = 'manifest';
+        manifest.href = 'manifest.json';
+        document.head.append(manifest);
+        if (!('serviceWorker' in navigator))
+            return;
+        navigator.serviceWorker.register('service-worker.js').catch((error) => {
+            status.textContent = `Not kept for use offline: ${error.message}`;
+        });
+    }
+
     const field = document.getElementById('command-line');
     const status = document.getElementById('status');
     const view = document.getElementById('session');
@@ -418,4 +436,5 @@
     field.value = commandLine;
     startRun(commandLine);
     keys.focus({preventScroll: true});
+    window.addEventListener('load', keepForUseOffline);
 })();
