@@ -28,7 +28,7 @@ set(programScript ${webOutput}/program.js)
 # The page's own files, all Quorvane's, with Quorvane's licence beside them.
 set(pageCopies)
 foreach(source
-        ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
+        ${webPageSources}/index.html ${webPageSources}/page.js
         ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
         ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
     get_filename_component(name ${source} NAME)
