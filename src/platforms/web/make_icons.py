@@ -97,7 +97,13 @@ def png(rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
     height, width = len(rows), len(rows[0]) // 4
-    raw = b"".join(b"\x00" + row for row in rows)
+    # Each row as it stands (filter 0), or each less the row above (filter
+    # 2, "up"), whichever compresses smaller.
+    above = [bytes(len(rows[0]))] + rows[:-1]
+    raw = min((b"".join(b"\x00" + row for row in rows),
+               b"".join(b"\x02" + bytes((a - b) & 0xFF for a, b in zip(row, up))
+                        for row, up in zip(rows, above))),
+              key=lambda filtered: len(zlib.compress(filtered, 9)))
     return (b"\x89PNG\r\n\x1a\n"
             + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
             + chunk(b"tEXt", b"Comment\x00" + LICENCE.encode("latin-1"))
