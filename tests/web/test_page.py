@@ -665,6 +665,8 @@ class OnAPhone(PageTest):
                 emulate_phone(self.page, width, height)
                 self.wait_for(lambda: (self.page.field_in_view() or {}).get("shown"),
                               lambda: "out of sight: %r" % self.page.field_in_view())
+                self.page.driver.save_screenshot(
+                    os.path.join(SCREENSHOTS, f"typing-{width}x{height}.png"))
         # A reader who has scrolled back through the history is left there.
         self.page.script("document.getElementById('session').scrollTop = 0")
         self.page.frames_drawn()
