@@ -746,6 +746,14 @@ class AnApp(PageTest):
         self.converts(server.url, "offline.png")
         self.assertEqual(self.page.errors(), [])
 
+    def test_the_page_says_so_when_it_cannot_keep_its_files(self):
+        folder, server = self.serve_a_copy()
+        os.remove(os.path.join(folder, "service-worker.js"))
+        self.page.load(server.url + "index.html")
+        status = lambda: self.page.script("return document.getElementById('status').textContent")
+        self.page.wait_for("the page to say so", lambda: status().startswith("Not kept for use offline"))
+        self.assertEqual(self.page.lines()[-1:], [PROMPT])
+
     def test_a_new_releases_files_replace_the_old_ones_at_the_next_visit(self):
         folder, server = self.serve_a_copy()
         old, = self.open_kept(server.url + "index.html")
