@@ -700,7 +700,18 @@ class OnAPhone(PageTest):
 class AnApp(PageTest):
     """The page served, kept by its service worker: installable, and opened
     again with its server gone. Each test has a server, and so an origin and
-    a worker, of its own."""
+    a worker, of its own; the tests have a browser of their own, whose
+    workers' words (an update refused by a server that is gone) reach no
+    other test's log."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.own_page = Page()
+        cls.addClassCleanup(cls.own_page.close)
+
+    def setUp(self):
+        super().setUp()
+        self.page = self.own_page
 
     def serve_a_copy(self):
         folder = os.path.join(self.folder, "page")
