@@ -712,6 +712,7 @@ class AnApp(PageTest):
     def setUp(self):
         super().setUp()
         self.page = self.own_page
+        self.page.errors()  # what a test before left in the log is not this test's
 
     def serve_a_copy(self):
         folder = os.path.join(self.folder, "page")
