@@ -27,14 +27,26 @@ set(programScript ${webOutput}/program.js)
 
 # The page's own files, all Quorvane's, with Quorvane's licence beside them.
 set(pageSources
-    ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
-    ${webPageSources}/favicon.svg)
+    ${webPageSources}/index.html ${webPageSources}/page.js
+    ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
+    ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
 set(pageFiles)
 foreach(source ${pageSources})
     get_filename_component(name ${source} NAME)
     list(APPEND pageFiles ${webOutput}/${name})
 endforeach()
 list(APPEND pageFiles ${webOutput}/LICENSE.txt)
+# The service worker keeps every file the page loads, for use offline
+# (src/platforms/web/service-worker.cmake).
+set(serviceWorker ${webOutput}/service-worker.js)
+set(keptFiles ${programScript} ${pageFiles})
+list(FILTER keptFiles EXCLUDE REGEX "/LICENSE\\.txt$")
+set(keptNames)
+foreach(file ${keptFiles})
+    get_filename_component(name ${file} NAME)
+    list(APPEND keptNames ${name})
+endforeach()
+list(APPEND pageFiles ${serviceWorker})
 set(webFolder quorvane-${PROJECT_VERSION}-web)
 set(webShipping
     ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
@@ -99,5 +111,13 @@ foreach(source ${pageSources})
     endif()
 endforeach()
 quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${webOutput}/LICENSE.txt)
+add_custom_command(
+    OUTPUT ${serviceWorker}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${webPageSources}/service-worker.js -DWORKER=${serviceWorker}
+            -DFOLDER=${webOutput} "-DFILES=${keptNames}"
+            -P ${PROJECT_SOURCE_DIR}/src/platforms/web/service-worker.cmake
+    DEPENDS ${webPageSources}/service-worker.js ${PROJECT_SOURCE_DIR}/src/platforms/web/service-worker.cmake
+            ${keptFiles}
+    VERBATIM)
 set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
 set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)
