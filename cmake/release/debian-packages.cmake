@@ -2,25 +2,26 @@
 # dated at the time in EPOCH_FILE (CPack's DEB generator dates every member
 # and entry at SOURCE_DATE_EPOCH when it is set), and copies them to FOLDER.
 #
-# cmake -DCPACK=... -DPACKAGES=<config>|<name>,... -DWORK=<folder>
+# cmake -DCPACK=... -DCONFIGS=<config>,... -DWORK=<folder>
 #       -DEPOCH_FILE=... -DFOLDER=... -P debian-packages.cmake
 #
-# Each <config> is a CPack configuration file, <name> the package it makes.
+# Each <config> is a CPack configuration file, which makes one package.
 
 file(READ ${EPOCH_FILE} epoch)
 string(STRIP "${epoch}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-string(REPLACE "," ";" packages "${PACKAGES}")
-foreach(package IN LISTS packages)
-    string(REPLACE "|" ";" package "${package}")
-    list(GET package 0 config)
-    list(GET package 1 name)
-    set(work ${WORK}/${name})
+string(REPLACE "," ";" configs "${CONFIGS}")
+foreach(config IN LISTS configs)
+    cmake_path(GET config STEM work)
+    set(work ${WORK}/${work})
     file(REMOVE_RECURSE ${work})
     execute_process(COMMAND ${CPACK} -G DEB --config ${config} -B ${work}
         RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
-    if(NOT status EQUAL 0 OR NOT EXISTS ${work}/${name})
-        message(FATAL_ERROR "cpack did not make ${name} from ${config}:\n${said}")
+    file(GLOB made ${work}/*.deb)
+    list(LENGTH made count)
+    if(NOT status EQUAL 0 OR NOT count EQUAL 1)
+        message(FATAL_ERROR "cpack did not make one package from ${config}:\n${said}")
     endif()
-    file(COPY_FILE ${work}/${name} ${FOLDER}/${name})
+    cmake_path(GET made FILENAME name)
+    file(COPY_FILE ${made} ${FOLDER}/${name})
 endforeach()
