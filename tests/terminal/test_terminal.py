@@ -556,19 +556,30 @@ class Job(Terminal):
 
     PARENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_parent.py")
 
-    def __init__(self, argv, **how):
+    def __init__(self, argv, shell=False, **how):
+        """shell: the parent takes the foreground back at each stop, as a
+        shell does (stopped() then says so)."""
         reading, writing = os.pipe()
-        super().__init__([sys.executable, self.PARENT, str(writing), *argv],
-                         pass_fds=(writing,), **how)
+        parent = [sys.executable, self.PARENT] + (["--shell"] if shell else [])
+        super().__init__([*parent, str(writing), *argv], pass_fds=(writing,), **how)
         os.close(writing)
         self.report = os.fdopen(reading, "rb", buffering=0)
         self.pid = int(self.report.readline())
 
+    def report_line(self, what):
+        if not select.select([self.report], [], [], PATIENCE)[0]:
+            raise AssertionError(f"waited for {what}")
+        return self.report.readline()
+
+    def stopped(self):
+        """Until the parent has taken the foreground back from the stopped
+        program."""
+        line = self.report_line("the program to stop")
+        assert line == b"stopped\n", line
+
     def ended(self):
         """How the program ended: its exit code, or minus its signal."""
-        if not select.select([self.report], [], [], PATIENCE)[0]:
-            raise AssertionError("the program did not end")
-        line = self.report.readline()
+        line = self.report_line("the program to end")
         self.report.close()
         self.process.wait(PATIENCE)
         return int(line)
@@ -711,6 +722,24 @@ class StoppedFromOutside(unittest.TestCase):
                 self.assertEqual(job.ended(), 0)
                 self.assertEqual(job.stty(), job.user_settings)
                 job.close()
+
+    def test_an_ending_signal_in_the_background_leaves_the_shell_s_terminal_alone(self):
+        """Stopped, with the terminal the shell's again and in the shell's
+        own settings, then ended (kill %1): the program has nothing to give
+        back, and must not set a terminal that is no longer its own."""
+        job = Job([PROGRAM, "/h"], shell=True)
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        job.send(b"12")
+        job.read_until(b"12")
+        os.kill(job.pid, signal.SIGTSTP)
+        job.stopped()
+        subprocess.run(["stty", "-echo", "-icanon", "min", "1"], stdin=job.slave, check=True)
+        shell_settings = job.stty()
+        os.kill(job.pid, signal.SIGTERM)
+        os.kill(job.pid, signal.SIGCONT)
+        self.assertEqual(job.ended(), -signal.SIGTERM)
+        self.assertEqual(job.stty(), shell_settings)
 
     def test_a_stop_that_cannot_be_caught_shows_the_line_again(self):
         """Stopped by SIGSTOP, which no handler sees, the program is told of
