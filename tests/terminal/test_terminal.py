@@ -240,6 +240,7 @@ class Typing(TerminalTest):
             (["intr", "^?"], b"12", b"\x7f", b"^?\r\n", signal.SIGINT),
             (["-echoctl"], b"12", b"\x03", b"\x03\r\n", signal.SIGINT),
             (["-echo"], b"12", b"\x1c", b"\r\n", signal.SIGQUIT),
+            (["intr", " "], b"12", b" ", b" \r\n", signal.SIGINT),
             # Bytes from 80h: 80h to 9Fh are control characters too.
             (["intr", b"\x9b"], b"12", b"\x9b", b"^\xdb\r\n", signal.SIGINT),
             (["quit", b"\xa0"], b"12", b"\xa0", b"\xa0\r\n", signal.SIGQUIT),
