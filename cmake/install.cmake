@@ -3,6 +3,14 @@
 # platform's from its entry (src/platforms/*/platform.cmake). Included at the end of the
 # top-level list, so that every target is known by then.
 
+# Every folder the installation or a Debian package makes is rwxr-xr-x,
+# whatever the builder's umask, as Debian's policy asks and so that the
+# packages' bytes do not depend on it.
+set(QUORVANE_FOLDER_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_FOLDER_PERMISSIONS})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_FOLDER_PERMISSIONS})
+
 # Installed from a build, the program is the static one, which starts fastest
 # and runs on any Linux of its architecture, and the manual page is its
 # source, as man reads it.
@@ -89,7 +97,7 @@ if(QUORVANE_BUNDLED_LICENSES)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyrightSources})
 endif()
 install(FILES ${copyrightFile}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright COMPONENT standalone)
 
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "The Quorvane developers")
@@ -102,6 +110,22 @@ the command line, in the manner of a small DOS utility. Switches choose the
 notations shown. It reads from a terminal or from a pipe, so scripts can use
 it, and its exit status tells whether every number was valid.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The Debian packages' copyright file, in Debian's machine-readable form
+# (cmake/debian/copyright.in): Quorvane's licence, and that of what the
+# compiler links into the program. The holder and the licence's text are
+# LICENSE's own.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE holder REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" QUORVANE_COPYRIGHT "${holder}")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" licence "${licence}")
+string(STRIP "${licence}" licence)
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " QUORVANE_MIT_TEXT " ${licence}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane
+    COMPONENT debian-files EXCLUDE_FROM_ALL)
 set(CPACK_STRIP_FILES ON)
 
 # The package holds what every installation holds (the default component)
