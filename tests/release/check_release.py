@@ -28,11 +28,15 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       repository, else 1980-01-01 for sources that are neither exported nor
       a checkout. (SCRIPT is cmake/release/source-date.cmake; RELEASE is
       not read.)
-  check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE
+  check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE plain|varied
       Unpacks the source archive inside a new git repository of an
       unrelated commit, in WORK, installs the npm packages the release
       ships (npm ci --omit=dev), builds the release there without the tests
-      and compares the two SHA256SUMS byte for byte.
+      and compares every file of the two releases byte for byte. The plain
+      settings build it under umask 0022, LC_ALL=C.UTF-8 and TZ=UTC; the
+      varied ones under umask 0002, LC_ALL=fr_FR.UTF-8 and TZ=Asia/Tokyo, in
+      a folder four levels deeper. Exits 77 (skipped) where the machine
+      lacks the locale or the time zone.
 
 M is NAME,ARCHITECTURE[,EMULATOR,SYSTEM_ROOT]: a machine's name in its
 archive, its Debian architecture, and for a program of another machine the
@@ -56,6 +60,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "install"))
 import check_install  # noqa: E402  (its package checks, shared)
 
+SKIPPED = 77
 PROJECT = Path(__file__).resolve().parents[2]
 MANUAL = (PROJECT / "docs/quorvane.1").read_bytes()
 LICENCE = (PROJECT / "LICENSE").read_bytes()
@@ -432,36 +437,81 @@ def check_source_date(script, cmake, work):
     return failures
 
 
-def check_rebuilt(release, work, cmake, build_type):
+class Settings:
+    """What a builder's machine may set differently: the umask, the locale,
+    the time zone, and how deep the folder the sources are unpacked in lies."""
+
+    def __init__(self, umask, locale, zone, folders):
+        self.umask, self.locale, self.zone, self.folders = umask, locale, zone, folders
+
+    def missing(self):
+        """What this machine lacks to build under these settings, if anything."""
+        known = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        if self.locale.replace("UTF-8", "utf8") not in known:
+            return f"the locale {self.locale} (Debian's locales-all)"
+        if not Path("/usr/share/zoneinfo", self.zone).is_file():
+            return f"the time zone {self.zone} (Debian's tzdata)"
+        return None
+
+    def environment(self):
+        """The environment without what would fix or date the release, and
+        without any locale but this one."""
+        kept = {name: value for name, value in os.environ.items()
+                if name not in ("SOURCE_DATE_EPOCH", "QUORVANE_MINISIGN_KEY", "LANG", "LANGUAGE",
+                                "TZ") and not name.startswith("LC_")}
+        return {**kept, "LC_ALL": self.locale, "TZ": self.zone}
+
+
+SETTINGS = {
+    "plain": Settings(0o022, "C.UTF-8", "UTC", []),
+    "varied": Settings(0o002, "fr_FR.UTF-8", "Asia/Tokyo", ["a", "much", "deeper", "folder"]),
+}
+
+
+def differing_files(first, second):
+    """The names of the files that are not byte for byte the same in the
+    two folders (the signature, which holds its time, aside)."""
+    names = {path.name for folder in (first, second) for path in folder.iterdir()}
+    names.discard("SHA256SUMS.minisig")
+    return sorted(name for name in names
+                  if not (first / name).is_file() or not (second / name).is_file()
+                  or (first / name).read_bytes() != (second / name).read_bytes())
+
+
+def check_rebuilt(release, work, cmake, build_type, settings_name):
+    settings = SETTINGS[settings_name]
+    missing = settings.missing()
+    if missing:
+        print(f"SKIP this machine lacks {missing}")
+        return None
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
-    outer = work / "packaging"
+    outer = work.joinpath("packaging", *settings.folders)
     unrelated_repository(outer)
     archive = next(release.glob("quorvane-*-source.tar.gz"))
     with tarfile.open(archive) as sources:
         sources.extractall(outer)
     unpacked = outer / archive.name.removesuffix(".tar.gz")
-    subprocess.run(["npm", "ci", "--omit=dev", "--no-audit", "--no-fund", "--ignore-scripts",
-                    "--prefer-offline", "--loglevel=error"], cwd=unpacked, check=True,
-                   stdout=subprocess.DEVNULL)
-    build = work / "build"
+    environment = settings.environment()
+
+    def run(*command, cwd=None):
+        subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL,
+                       env=environment, umask=settings.umask)
+
+    run("npm", "ci", "--omit=dev", "--no-audit", "--no-fund", "--no-update-notifier",
+        "--ignore-scripts", "--prefer-offline", "--loglevel=error", cwd=unpacked)
+    build = unpacked.parent / "build"
     # SOURCE_DATE_EPOCH must come from the sources themselves here.
-    environment = {name: value for name, value in os.environ.items()
-                   if name not in ("SOURCE_DATE_EPOCH", "QUORVANE_MINISIGN_KEY")}
-    subprocess.run([cmake, "-S", unpacked, "-B", build, "-DQUORVANE_BUILD_TESTS=OFF",
-                    f"-DCMAKE_BUILD_TYPE={build_type}", f"-DQUORVANE_SOURCE_ARCHIVE={archive}"],
-                   check=True, stdout=subprocess.DEVNULL, env=environment)
-    jobs = str(len(os.sched_getaffinity(0)))
-    subprocess.run([cmake, "--build", build, "--target", "release", "-j", jobs], check=True,
-                   stdout=subprocess.DEVNULL, env=environment)
-    first = (release / "SHA256SUMS").read_text()
-    second = (build / "release/SHA256SUMS").read_text()
-    if first == second:
+    run(cmake, "-S", unpacked, "-B", build, "-DQUORVANE_BUILD_TESTS=OFF",
+        f"-DCMAKE_BUILD_TYPE={build_type}", f"-DQUORVANE_SOURCE_ARCHIVE={archive}")
+    run(cmake, "--build", build, "--target", "release", "-j", str(len(os.sched_getaffinity(0))))
+    differing = differing_files(release, build / "release")
+    if not differing:
         shutil.rmtree(work)
         return []
-    lines = set(first.splitlines()) ^ set(second.splitlines())
-    return [f"rebuilt from {archive.name} in {unpacked}, the release differs:\n" + "\n".join(
-        sorted(lines, key=lambda line: line.partition("  ")[2]))]
+    return [f"rebuilt from {archive.name} in {unpacked} under umask {settings.umask:04o}, "
+            f"LC_ALL={settings.locale} and TZ={settings.zone}, these files differ from "
+            f"{release}'s (diffoscope shows how): {', '.join(differing)}"]
 
 
 def main():
@@ -490,6 +540,8 @@ def main():
         failures = check_source_date(*rest)
     else:
         failures = check_rebuilt(release, *rest)
+        if failures is None:
+            return SKIPPED
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0
