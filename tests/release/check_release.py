@@ -18,6 +18,11 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       install among them, as BUILT=INSTALLED pairs name them), its program
       hardened and run as installed, its dependency the C library version
       its program's symbols need, and lintian's verdict on all of them.
+  check_release.py buildinfo RELEASE [--compiler PATH]...
+      The build record in Debian's .buildinfo form: what was built (Binary,
+      Architecture, each file's checksums and size), and every package it
+      lists installed at the version it names, among them those that hold
+      each compiler and the headers and C library it builds against.
   check_release.py signature RELEASE MINISIGN CMAKE SIGN_SCRIPT WORK
       The release's signing step, given a throwaway key (as a file, and as
       the key's text), writes a signature that minisign verifies with the
@@ -45,6 +50,7 @@ dynamic loader of the packaged program)."""
 
 import argparse
 import gzip
+import hashlib
 import io
 import os
 import re
@@ -437,6 +443,113 @@ def check_source_date(script, cmake, work):
     return failures
 
 
+def deb822(text):
+    """The fields of one paragraph of a Debian control-style file; a
+    multiline field's value is its list of continuation lines."""
+    fields, name = {}, None
+    for line in text.splitlines():
+        if line.startswith(" ") and name:
+            fields[name].append(line[1:])
+        else:
+            name, _, value = line.partition(": ")
+            name = name.rstrip(":")
+            fields[name] = [value] if value else []
+    return fields
+
+
+def installed_versions():
+    """Every installed package as the record names it (name, or
+    name:architecture for another architecture's), with its version."""
+    native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                            check=True).stdout.strip()
+    listed = subprocess.run(["dpkg-query", "-W", "-f",
+                             "${Package}\t${Architecture}\t${Version}\t${db:Status-Abbrev}\n"],
+                            capture_output=True, text=True, check=True,
+                            env={**os.environ, "LC_ALL": "C"}).stdout
+    versions = {}
+    for line in listed.splitlines():
+        name, architecture, version, status = line.split("\t")
+        if status.startswith("ii"):
+            versions[name if architecture in (native, "all") else f"{name}:{architecture}"] = version
+    return versions
+
+
+def owners(paths):
+    """The packages that hold PATHS, as dpkg-query says it in the C locale."""
+    said = subprocess.run(["dpkg-query", "-S", *paths], capture_output=True, text=True,
+                          env={**os.environ, "LC_ALL": "C"}).stdout
+    found = set()
+    for line in said.splitlines():
+        if not line.startswith(("diversion by", "local diversion")):
+            found.update(name.strip() for name in line.partition(": ")[0].split(","))
+    return found
+
+
+def compiled_against(compiler):
+    """The files COMPILER compiles and links a small program against: the
+    headers of the C and C++ libraries and the kernel's, and the C library."""
+    program = "#include <climits>\n#include <cstdlib>\n#include <cstring>\n"
+    headers = subprocess.run([compiler, "-x", "c++", "-std=c++20", "-M", "-"], input=program,
+                             capture_output=True, text=True)
+    files = [word for word in headers.stdout.replace("\\\n", " ").split()
+             if word.startswith("/")]
+    library = subprocess.run([compiler, "-print-file-name=libc.a"], capture_output=True,
+                             text=True).stdout.strip()
+    if library.startswith("/"):
+        files.append(os.path.realpath(library))
+    return [os.path.realpath(path) for path in files]
+
+
+def check_buildinfo(release, compilers):
+    failures = []
+    version = version_of(release)
+    record = deb822((release / f"quorvane-{version}.buildinfo").read_text())
+    packages = sorted(release.glob("*.deb"))
+    for name, wanted in [("Format", ["1.0"]), ("Source", ["quorvane"]), ("Version", [version]),
+                         ("Binary", ["quorvane"]),
+                         ("Architecture", [" ".join(sorted(path.name.split("_")[2][:-4]
+                                                           for path in packages))])]:
+        if record.get(name) != wanted:
+            failures.append(f"the build record's {name} is {record.get(name)}, expected {wanted}")
+    # Every other file of the release, with its size, in each checksum field.
+    artifacts = sorted(path.name for path in release.iterdir()
+                       if path.name not in ("SHA256SUMS", "SHA256SUMS.minisig")
+                       and not path.name.endswith(".buildinfo"))
+    for algorithm in ("md5", "sha1", "sha256"):
+        field = "Checksums-" + algorithm.capitalize()
+        wanted = []
+        for name in artifacts:
+            data = (release / name).read_bytes()
+            wanted.append(f"{hashlib.new(algorithm, data).hexdigest()} {len(data)} {name}")
+        if record.get(field) != wanted:
+            failures.append(f"the build record's {field} does not list the release's files: "
+                            f"{record.get(field)}")
+    # Every package named is installed at the version named, and the
+    # packages of what each compiler builds against are among them.
+    versions = installed_versions()
+    listed = {}
+    for line in record.get("Installed-Build-Depends", []):
+        match = re.fullmatch(r"(\S+) \(= (\S+)\),?", line)
+        if not match:
+            failures.append(f"the build record lists {line!r}, not a package at a version")
+            continue
+        listed[match.group(1)] = match.group(2)
+        if versions.get(match.group(1)) != match.group(2):
+            failures.append(f"the build record lists {line!r}; installed: "
+                            f"{versions.get(match.group(1))}")
+    if not listed:
+        failures.append("the build record lists no package")
+    for compiler in compilers:
+        for package in sorted(owners(compiled_against(compiler)) | owners([os.path.realpath(
+                shutil.which(compiler) or compiler)])):
+            if package not in listed and package.split(":")[0] not in listed:
+                failures.append(f"the build record leaves out {package}, which {compiler} "
+                                "builds with")
+    if any(name in record for name in ("Build-Path", "Build-Date")):
+        failures.append("the build record names the build's folder or time")
+    return failures
+
+
 class Settings:
     """What a builder's machine may set differently: the umask, the locale,
     the time zone, and how deep the folder the sources are unpacked in lies."""
@@ -516,8 +629,8 @@ def check_rebuilt(release, work, cmake, build_type, settings_name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["checksums", "archives", "packages", "signature",
-                                         "source-date", "rebuilt"])
+    parser.add_argument("mode", choices=["checksums", "archives", "packages", "buildinfo",
+                                         "signature", "source-date", "rebuilt"])
     parser.add_argument("release", type=Path)
     parser.add_argument("rest", nargs="*")
     parser.add_argument("--machine", type=Machine, action="append", default=[])
@@ -525,6 +638,7 @@ def main():
     parser.add_argument("--dos")
     parser.add_argument("--musl-copyright")
     parser.add_argument("--installed", action="append", default=[])
+    parser.add_argument("--compiler", action="append", default=[])
     arguments = parser.parse_args()
     release, rest = arguments.release, arguments.rest
     if arguments.mode == "checksums":
@@ -534,6 +648,8 @@ def main():
                                   arguments.package_only, arguments.dos, arguments.musl_copyright)
     elif arguments.mode == "packages":
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
+    elif arguments.mode == "buildinfo":
+        failures = check_buildinfo(release, arguments.compiler)
     elif arguments.mode == "signature":
         failures = check_signature(release, *rest)
     elif arguments.mode == "source-date":
