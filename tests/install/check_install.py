@@ -121,18 +121,20 @@ def check_debian_copyright(text, failures):
     header = paragraphs[0]
     if header.get("Format") != DEP5_FORMAT or header.get("Upstream-Name") != "Quorvane":
         failures.append(f"the copyright file's header is not Debian's machine-readable one: {header}")
+        return
     licence = LICENCE.read_text()
     holder = re.search(r"^Copyright \(c\) (.*)$", licence, re.M).group(1)
     files = [p for p in paragraphs if "Files" in p]
     every = next((p for p in files if p["Files"] == "*"), {})
     if every.get("License") != "MIT" or holder not in every.get("Copyright", ""):
         failures.append(f"the copyright file's Files: * is not {holder}'s under MIT: {every}")
-    texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs[1:] if "Files" not in p}
+    texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs[1:]
+             if "Files" not in p and "License" in p}
     body = licence.split("\n\n", 2)[2]
     if "MIT" not in texts or licence_text(texts["MIT"]) != body:
         failures.append("the copyright file's MIT licence is not LICENSE's text")
     for paragraph in files:
-        for name in re.split(r" and | or ", paragraph["License"].split("\n")[0]):
+        for name in re.split(r" and | or ", paragraph.get("License", "").split("\n")[0]):
             if name not in texts:
                 failures.append(f"the copyright file names the licence {name!r} without its text")
 

@@ -316,6 +316,11 @@ def check_package(release, version, machine, epoch, platform_files, failures):
             if member.mtime != epoch:
                 failures.append(f"{path.name}: {member.name} is dated {member.mtime}, not {epoch}")
                 break
+        # As dpkg-deb -c lists them: every folder rwxr-xr-x, whatever the
+        # umask of the build that made it.
+        for member in archive.getmembers():
+            if member.isdir() and member.mode != 0o755:
+                failures.append(f"{path.name}: the folder {member.name} has mode {member.mode:o}")
 
 
 def check_hardening(program, dynamic, what, failures):
