@@ -5,4 +5,7 @@
 # Expects SHARED, SOURCE and DESTINATION.
 file(READ ${SHARED} shared)
 file(READ ${SOURCE} page)
+# One licence line for the whole, rather than each part's own.
+string(REGEX REPLACE "^// SPDX-License-Identifier: MIT\n" "" shared "${shared}")
+string(REGEX REPLACE "^// SPDX-License-Identifier: MIT\n" "" page "${page}")
 file(WRITE ${DESTINATION} "// Quorvane's web page. SPDX-License-Identifier: MIT (LICENSE.txt)\n${shared}${page}")
