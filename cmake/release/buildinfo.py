@@ -50,7 +50,10 @@ C_LOCALE = {**os.environ, "LC_ALL": "C", "LANGUAGE": ""}
 
 
 def run(*command):
-    result = subprocess.run(command, capture_output=True, text=True, env=C_LOCALE)
+    try:
+        result = subprocess.run(command, capture_output=True, text=True, env=C_LOCALE)
+    except OSError:
+        return None
     return result.stdout.strip() if result.returncode == 0 else None
 
 
@@ -242,8 +245,9 @@ def record(arguments):
     lines.append(f"Build-Architecture: {native}")
 
     installed = Installed(native)
-    roots, unowned = installed.essential(), set()
-    for name in ["build-essential"] + [package_of(tool) or tool for tool in arguments.tool]:
+    # Debian counts build-essential in every package's build, where it is there.
+    roots, unowned = installed.essential() + installed.named("build-essential"), set()
+    for name in [package_of(tool) or tool for tool in arguments.tool]:
         if "/" in name:
             unowned.add(name)
             continue
