@@ -97,7 +97,7 @@ def build():
     quiet = {"stdout": subprocess.DEVNULL}
     log("building the static program (and QUORVANE.COM) in build-bench")
     run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
-         "-DQUORVANE_BUILD_TESTS=OFF"], **quiet)
+         "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_CROSS=ON"], **quiet)
     run(["cmake", "--build", BUILD, "-j", jobs], **quiet)
     # Only a dynamically linked program lets memcheck see the C library's
     # allocator, so heap allocations are counted on this one. Built without

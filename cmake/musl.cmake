@@ -34,7 +34,7 @@ function(quorvane_musl system)
     endif()
     set(${arg_FOUND} TRUE PARENT_SCOPE)
     # For the release's build record.
-    if(COMMAND quorvane_release_tool)
+    if(TARGET release)
         quorvane_release_tool(${specs})
     endif()
     set(${arg_FLAGS} -specs=${specs} PARENT_SCOPE)

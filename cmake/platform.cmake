@@ -26,15 +26,22 @@ endif()
 set(QUORVANE_PLATFORM_HELPERS ${CMAKE_CURRENT_LIST_DIR})
 
 # Includes every entry, src/platforms/*/platform.cmake, in the order of their
-# folders' names; a configured build looks again when one is added.
+# folders' names, but the host's own (posix) last: its installation and its
+# Debian package hold what the others install. A configured build looks
+# again when one is added.
 macro(quorvane_include_platforms)
     if(CMAKE_SCRIPT_MODE_FILE)
         set(platformEntriesLookAgain)
     else()
         set(platformEntriesLookAgain CONFIGURE_DEPENDS)
     endif()
-    file(GLOB platformEntries ${platformEntriesLookAgain} ${QUORVANE_PLATFORM_HELPERS}/../src/platforms/*/platform.cmake)
+    set(platformsFolder ${QUORVANE_PLATFORM_HELPERS}/../src/platforms)
+    file(GLOB platformEntries ${platformEntriesLookAgain} RELATIVE ${platformsFolder}
+        ${platformsFolder}/*/platform.cmake)
     list(SORT platformEntries)
+    list(REMOVE_ITEM platformEntries posix/platform.cmake)
+    list(APPEND platformEntries posix/platform.cmake)
+    list(TRANSFORM platformEntries PREPEND ${platformsFolder}/)
     foreach(platformEntry ${platformEntries})
         include(${platformEntry})
     endforeach()
@@ -52,12 +59,12 @@ endmacro()
 #                              FOLDER: the program first
 #     TEST_PROGRAMS <file>...  what it links besides for the tests (a test's
 #                              helper), when they are built
-#     ON_REQUEST               left out of a plain build (the README's first
-#                              command, which should reach the prompt quickly):
-#                              made when the tests are built, or by a target
-#                              that depends on quorvane_<name> (the release);
-#                              for programs that no one runs here and that
-#                              cost the first build much
+#     ON_REQUEST               left out of a build of the platforms without
+#                              the tests (-DQUORVANE_BUILD_CROSS=ON): made
+#                              when the tests are built, or by a target that
+#                              depends on quorvane_<name> (the release); for
+#                              programs that no one runs here and that cost
+#                              the build much
 #     SIZE <file>              the file whose size each build prints (default:
 #                              the program)
 #     ARTIFACTS <file>...      files the entry's own steps make from the linked
@@ -76,10 +83,11 @@ endmacro()
 #                              command, or an absolute path) is missing; BARE ones
 #                              without the packages they recommend
 #
-# The option QUORVANE_BUILD_<NAME> (ON) turns the platform off; the option
-# QUORVANE_BUILD_CROSS (ON) turns every platform off, as the sanitizer build
-# does, and a platform whose compiler or tools are missing is skipped with a
-# word. When the platform is built, QUORVANE_<NAME>_LINKED holds the program's path and
+# The option QUORVANE_BUILD_<NAME> (ON) turns the platform off, and the
+# release then says it is not whole; the option QUORVANE_BUILD_CROSS (on
+# with the tests) turns every platform off, as the first build and the
+# sanitizer build do, and a platform whose compiler or tools are missing is
+# skipped with a word. When the platform is built, QUORVANE_<NAME>_LINKED holds the program's path and
 # QUORVANE_<NAME>_FOLDER its folder; otherwise QUORVANE_<NAME>_LINKED is
 # unset, and the entry returns:
 #     if(NOT QUORVANE_<NAME>_LINKED)
@@ -105,7 +113,10 @@ function(quorvane_add_platform name)
         return()
     endif()
     option(QUORVANE_BUILD_${upper} "Build the ${arg_TITLE} when its compiler is present" ON)
-    if(NOT QUORVANE_BUILD_CROSS OR NOT QUORVANE_BUILD_${upper})
+    if(NOT QUORVANE_BUILD_CROSS)
+        return()
+    elseif(NOT QUORVANE_BUILD_${upper})
+        quorvane_release_missing("the ${arg_TITLE}, which QUORVANE_BUILD_${upper} leaves out")
         return()
     endif()
     set(missing)
@@ -141,11 +152,26 @@ function(quorvane_add_platform name)
         quorvane_release_missing("the ${arg_TITLE}, for want of ${compiler}")
         return()
     endif()
-    set(settings -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-        -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS} ${arg_OPTIONS})
+    # A packager's build type of its own (None: its flags alone) is for the
+    # host's program; every other platform is built as it ships.
+    set(buildType ${CMAKE_BUILD_TYPE})
+    if(NOT buildType MATCHES "^(Debug|Release|RelWithDebInfo|MinSizeRel)$")
+        set(buildType Release)
+    endif()
+    set(settings -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType} ${arg_OPTIONS})
+    # Only a platform with programs for the tests is told whether they are built.
+    if(arg_TEST_PROGRAMS)
+        list(APPEND settings -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS})
+    endif()
+    # The flags a packager's environment gives (debhelper sets CXXFLAGS,
+    # CPPFLAGS and LDFLAGS) are the host compiler's: CMake would read them
+    # into every platform's first configuration, so its build runs without them.
+    set(withoutHostFlags ${CMAKE_COMMAND} -E env
+        --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS)
     ExternalProject_Add(quorvane_${name}_programs
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
         BINARY_DIR ${folder}
+        CMAKE_COMMAND ${withoutHostFlags} ${CMAKE_COMMAND}
         CMAKE_ARGS ${settings}
         # Configured by the build, when these settings change; its own build
         # knows what is out of date.
@@ -174,20 +200,21 @@ function(quorvane_add_platform name)
         VERBATIM)
     add_dependencies(quorvane_${name} quorvane_${name}_programs)
 
+    # For the installation's tests (tests/install), QUORVANE_PLATFORM_INSTALLED
+    # gathers BUILT=INSTALLED pairs; QUORVANE_PLATFORM_TESTS the platforms'
+    # folders of tests, each once, since platforms may share one.
+    set(installed ${QUORVANE_PLATFORM_INSTALLED})
     if(arg_INSTALL)
         install(FILES ${arg_INSTALL} DESTINATION ${arg_INSTALL_TO})
-        # For the installation's tests (tests/install).
         foreach(file ${arg_INSTALL})
             get_filename_component(installedName ${file} NAME)
-            set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_INSTALLED
-                "${file}=${arg_INSTALL_TO}/${installedName}")
+            list(APPEND installed "${file}=${arg_INSTALL_TO}/${installedName}")
         endforeach()
     endif()
-    # Platforms may share a folder of tests, which is added once.
-    get_property(testFolders GLOBAL PROPERTY QUORVANE_PLATFORM_TESTS)
-    if(arg_TESTS AND NOT arg_TESTS IN_LIST testFolders)
-        set_property(GLOBAL APPEND PROPERTY QUORVANE_PLATFORM_TESTS ${arg_TESTS})
-    endif()
+    set(QUORVANE_PLATFORM_INSTALLED ${installed} PARENT_SCOPE)
+    set(testFolders ${QUORVANE_PLATFORM_TESTS} ${arg_TESTS})
+    list(REMOVE_DUPLICATES testFolders)
+    set(QUORVANE_PLATFORM_TESTS ${testFolders} PARENT_SCOPE)
     message(STATUS "${arg_TITLE}: ${arg_SIZE}")
 
     # For the release's build record: the tools that made it (what its
@@ -200,6 +227,14 @@ function(quorvane_add_platform name)
 
     set(QUORVANE_${upper}_LINKED ${linked} PARENT_SCOPE)
     set(QUORVANE_${upper}_FOLDER ${folder} PARENT_SCOPE)
+endfunction()
+
+# Adds the command that copies SOURCE to DESTINATION, a file of the build.
+function(quorvane_copy source destination)
+    add_custom_command(OUTPUT ${destination}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${destination}
+        DEPENDS ${source}
+        VERBATIM)
 endfunction()
 
 # Sets the result to the compiler that the toolchain file TOOLCHAIN names.

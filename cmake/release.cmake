@@ -7,8 +7,8 @@
 # built in (cmake/policy.cmake); the Debian packages are dated the same way.
 #
 # Included before the platforms: each adds what it ships with
-# quorvane_release_add; quorvane_add_release(), called after all of them,
-# makes the target.
+# quorvane_release_add, to the target's properties; quorvane_add_release(),
+# called after all of them, gives the target its steps.
 include_guard(GLOBAL)
 set(QUORVANE_RELEASE_TOOLS ${CMAKE_CURRENT_LIST_DIR}/release)
 set(QUORVANE_RELEASE_FOLDER ${CMAKE_BINARY_DIR}/release)
@@ -28,6 +28,7 @@ endif()
 set(QUORVANE_SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/source-date-epoch)
 # (The entries, read as a script for their needs alone, make no target.)
 if(NOT CMAKE_SCRIPT_MODE_FILE)
+    add_custom_target(release COMMENT "Gathering the release in ${QUORVANE_RELEASE_FOLDER}")
     add_custom_target(quorvane_source_date
         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                 -DOUTPUT=${QUORVANE_SOURCE_DATE_FILE} -P ${QUORVANE_RELEASE_TOOLS}/source-date.cmake
@@ -77,14 +78,14 @@ endfunction()
 function(quorvane_release_missing what)
     # One entry of the list, whatever it says.
     string(REPLACE ";" "," what "${what}")
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_MISSING "${what}")
+    set_property(TARGET release APPEND PROPERTY QUORVANE_MISSING "${what}")
 endfunction()
 
 # Puts FILE into the release as it is; TARGET is the target that makes it.
 function(quorvane_release_add file)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "TARGET" "")
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_FILES ${file})
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_TARGETS ${arg_TARGET})
+    set_property(TARGET release APPEND PROPERTY QUORVANE_FILES ${file})
+    add_dependencies(release ${arg_TARGET})
 endfunction()
 
 # Adds the commands that make FOLDER/quorvane-<version>-<system>-<machine>.tar.gz
@@ -119,13 +120,13 @@ endfunction()
 
 # The Debian package of a program cross-compiled for the Debian architecture
 # ARCHITECTURE: the package the build's CPack configuration makes
-# (cmake/install.cmake), with PROGRAM (dynamically linked, stripped) in place
+# (src/platforms/posix/platform.cmake), with PROGRAM (dynamically linked, stripped) in place
 # of the host's and the dependency that DEPENDS (quorvane_debian_depends)
 # gives, both made by TARGET, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
 # makes it by hand.
 function(quorvane_cross_debian_package architecture)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;DEPENDS;TARGET" "")
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_TARGETS ${arg_TARGET})
+    add_dependencies(release ${arg_TARGET})
     install(PROGRAMS ${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
     set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)
@@ -148,8 +149,8 @@ function(quorvane_debian_depends output)
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DPROGRAM=${arg_PROGRAM}
-                -DOUTPUT=${output} -P ${QUORVANE_RELEASE_TOOLS}/../debian/depends.cmake
-        DEPENDS ${arg_PROGRAM} ${QUORVANE_RELEASE_TOOLS}/../debian/depends.cmake
+                -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake
+        DEPENDS ${arg_PROGRAM} ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake
         VERBATIM)
 endfunction()
 
@@ -159,8 +160,8 @@ endfunction()
 # brings the whole build up to date.
 function(quorvane_release_debian_package architecture)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONFIG" "")
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_DEBIAN_PACKAGES
-        "${architecture}|${arg_CONFIG}")
+    set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_CONFIGS ${arg_CONFIG})
+    set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_ARCHITECTURES ${architecture})
 endfunction()
 
 # Whether the sources are an export of the release's source archive (git
@@ -186,21 +187,28 @@ endif()
 # it is the one it builds from.
 set(QUORVANE_SOURCE_ARCHIVE "" CACHE FILEPATH
     "The source archive these sources were unpacked from, for a rebuild of the release")
-
-# The target `release`, of every file added above, the Debian packages, the
-# sources as git exports them, the build record, SHA256SUMS, and, given a
-# minisign secret key in QUORVANE_MINISIGN_KEY when it is built, the
-# signature SHA256SUMS.minisig; and the variable QUORVANE_RELEASE_NAMES (the
-# names of its files, SHA256SUMS aside) for the tests. Where this build
-# cannot make all of it, the target stops and names what is missing.
-function(quorvane_add_release)
-    set(folder ${QUORVANE_RELEASE_FOLDER})
-    get_property(files GLOBAL PROPERTY QUORVANE_RELEASE_FILES)
-    get_property(targets GLOBAL PROPERTY QUORVANE_RELEASE_TARGETS)
-    get_property(packages GLOBAL PROPERTY QUORVANE_RELEASE_DEBIAN_PACKAGES)
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+    if(NOT QUORVANE_SOURCES_KIND STREQUAL "checkout" AND NOT QUORVANE_SOURCE_ARCHIVE)
+        quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
+    endif()
     if(NOT QUORVANE_CAN_ARCHIVE)
         quorvane_release_missing("Python 3, which writes the archives")
     endif()
+endif()
+
+# The steps of the target `release`: every file added above, the Debian
+# packages, the sources as git exports them, the build record, SHA256SUMS,
+# and, given a minisign secret key in QUORVANE_MINISIGN_KEY when it is built,
+# the signature SHA256SUMS.minisig. The names of its files, SHA256SUMS
+# aside, are written one a line to QUORVANE_RELEASE_CONTENTS, for the
+# tests. Where this build cannot make all of it, the target stops and names
+# what is missing.
+set(QUORVANE_RELEASE_CONTENTS ${CMAKE_BINARY_DIR}/release-contents.txt)
+function(quorvane_add_release)
+    set(folder ${QUORVANE_RELEASE_FOLDER})
+    get_property(files TARGET release PROPERTY QUORVANE_FILES)
+    get_property(configs TARGET release PROPERTY QUORVANE_DEBIAN_CONFIGS)
+    get_property(architectures TARGET release PROPERTY QUORVANE_DEBIAN_ARCHITECTURES)
 
     set(sourceName ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-source)
     set(sourceArchive ${folder}/${sourceName}.tar.gz)
@@ -211,43 +219,37 @@ function(quorvane_add_release)
         set(sourceStep COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py unpacked
             ${sourceArchive} ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName}
             ${QUORVANE_SOURCE_ARCHIVE} ${PROJECT_SOURCE_DIR})
-    else()
-        quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
     endif()
 
-    get_property(missing GLOBAL PROPERTY QUORVANE_RELEASE_MISSING)
+    get_property(missing TARGET release PROPERTY QUORVANE_MISSING)
     if(missing)
         set(said COMMAND ${CMAKE_COMMAND} -E echo "The release cannot be made whole by this build. Missing:")
         foreach(what IN LISTS missing)
             message(STATUS "Release: missing ${what}")
             list(APPEND said COMMAND ${CMAKE_COMMAND} -E echo "  ${what}")
         endforeach()
-        add_custom_target(release ${said} COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
-        set(QUORVANE_RELEASE_NAMES "" PARENT_SCOPE)
+        add_custom_command(TARGET release POST_BUILD ${said} COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
+        file(REMOVE ${QUORVANE_RELEASE_CONTENTS})
         return()
     endif()
 
     set(names)
-    set(steps COMMAND ${CMAKE_COMMAND} -E make_directory ${folder})
+    foreach(architecture ${architectures})
+        list(APPEND names ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${architecture}.deb)
+    endforeach()
+    # Emptied first, so that it holds this release and nothing else.
+    set(steps COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder})
     foreach(file ${files})
         get_filename_component(name ${file} NAME)
         list(APPEND names ${name})
         list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name})
     endforeach()
 
-    set(packageArguments)
-    foreach(package ${packages})
-        string(REPLACE "|" ";" package "${package}")
-        list(GET package 0 architecture)
-        list(GET package 1 config)
-        set(name ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_${architecture}.deb)
-        list(APPEND names ${name})
-        list(APPEND packageArguments "${config}|${name}")
-    endforeach()
-    if(packages)
-        string(REPLACE ";" "," packageArguments "${packageArguments}")
+    if(configs)
+        string(REPLACE ";" "," configs "${configs}")
         list(APPEND steps COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
-            -DPACKAGES=${packageArguments} -DWORK=${CMAKE_BINARY_DIR}/release-packages
+            -DCONFIGS=${configs} -DWORK=${CMAKE_BINARY_DIR}/release-packages
             -DEPOCH_FILE=${QUORVANE_SOURCE_DATE_FILE} -DFOLDER=${folder}
             -P ${QUORVANE_RELEASE_TOOLS}/debian-packages.cmake)
     endif()
@@ -258,7 +260,7 @@ function(quorvane_add_release)
     # What the bytes were made with, so that a rebuilder can see why theirs
     # might differ.
     set(buildinfo ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}.buildinfo)
-    get_property(tools GLOBAL PROPERTY QUORVANE_RELEASE_TOOLS_USED)
+    get_property(tools TARGET release PROPERTY QUORVANE_TOOLS)
     set(toolArguments)
     # The host's compiler and C library, and what writes the archives and
     # the packages.
@@ -283,25 +285,21 @@ function(quorvane_add_release)
         ${folder}/${buildinfo} --version ${PROJECT_VERSION} --epoch-file ${QUORVANE_SOURCE_DATE_FILE}
         --sources ${PROJECT_SOURCE_DIR} --release ${folder} ${artifactArguments} ${toolArguments})
 
-    list(JOIN names "|" joined)
-    list(APPEND steps COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DNAMES=${joined}
-        -P ${QUORVANE_RELEASE_TOOLS}/checksums.cmake)
+    list(JOIN names "\n" contents)
+    file(CONFIGURE OUTPUT ${QUORVANE_RELEASE_CONTENTS} CONTENT "${contents}\n" @ONLY)
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder}
+        -DCONTENTS=${QUORVANE_RELEASE_CONTENTS} -P ${QUORVANE_RELEASE_TOOLS}/checksums.cmake)
     # The key is read when the target is built, from the environment, so
     # that it is written into no file of the build.
     list(APPEND steps COMMAND ${CMAKE_COMMAND} -DFOLDER=${folder} -DWORK=${CMAKE_BINARY_DIR}/release-signing
         -P ${QUORVANE_RELEASE_TOOLS}/sign.cmake)
-    add_custom_target(release ${steps}
-        DEPENDS quorvane_source_date ${files}
-        COMMENT "Gathering the release in ${folder}"
-        VERBATIM)
-    list(REMOVE_DUPLICATES targets)
-    add_dependencies(release quorvane_source_date ${targets})
-    set(QUORVANE_RELEASE_NAMES ${names} PARENT_SCOPE)
+    add_custom_command(TARGET release POST_BUILD ${steps} VERBATIM)
+    add_dependencies(release quorvane_source_date)
 endfunction()
 
 # Names a tool (a path) or a Debian package (name:architecture) that the
 # release's files are made with, for its build record, which adds what they
 # depend on.
 function(quorvane_release_tool)
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_RELEASE_TOOLS_USED ${ARGN})
+    set_property(TARGET release APPEND PROPERTY QUORVANE_TOOLS ${ARGN})
 endfunction()

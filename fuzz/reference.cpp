@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/number_text.h"
+
 namespace quorvane::fuzz {
 
 namespace {
@@ -28,7 +30,7 @@ std::optional<uint16_t> readDigits(const std::string& digits, const char* digitS
 std::optional<uint16_t> referenceParse(const std::string& text)
 {
     // A number is at most 17 characters, however it was given.
-    if (text.empty() || text.size() > 17)
+    if (text.empty() || text.size() > numberTextCapacity)
         return std::nullopt;
     char last = text.back();
     std::string front = text.substr(0, text.size() - 1);

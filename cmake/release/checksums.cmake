@@ -1,11 +1,9 @@
 # Writes FOLDER/SHA256SUMS, in the form sha256sum -c reads, over the files
-# NAMES (a list separated by |), and removes from FOLDER every other file,
-# left there by an earlier release, so that the folder holds the release
-# and nothing else.
+# that CONTENTS names, one a line: every file of the release.
 #
-# cmake -DFOLDER=... -DNAMES="a|b|c" -P checksums.cmake
+# cmake -DFOLDER=... -DCONTENTS=... -P checksums.cmake
 
-string(REPLACE "|" ";" names "${NAMES}")
+file(STRINGS ${CONTENTS} names)
 list(SORT names)
 set(sums "")
 foreach(name IN LISTS names)
@@ -13,9 +11,3 @@ foreach(name IN LISTS names)
     string(APPEND sums "${sum}  ${name}\n")
 endforeach()
 file(WRITE ${FOLDER}/SHA256SUMS "${sums}")
-
-file(GLOB found RELATIVE ${FOLDER} ${FOLDER}/*)
-list(REMOVE_ITEM found SHA256SUMS ${names})
-foreach(stale IN LISTS found)
-    file(REMOVE_RECURSE ${FOLDER}/${stale})
-endforeach()

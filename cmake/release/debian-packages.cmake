@@ -4,20 +4,18 @@
 # The folders inside are rwxr-xr-x whatever the umask
 # (CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS, cmake/install.cmake).
 #
-# cmake -DCPACK=... -DPACKAGES=<config>|<name>,... -DWORK=<folder>
+# cmake -DCPACK=... -DCONFIGS=<config>,... -DWORK=<folder>
 #       -DEPOCH_FILE=... -DFOLDER=... -P debian-packages.cmake
 #
-# Each <config> is a CPack configuration file, <name> the package it makes.
+# Each <config> is a CPack configuration file, which makes one package.
 
 file(READ ${EPOCH_FILE} epoch)
 string(STRIP "${epoch}" epoch)
 set(ENV{SOURCE_DATE_EPOCH} ${epoch})
-string(REPLACE "," ";" packages "${PACKAGES}")
-foreach(package IN LISTS packages)
-    string(REPLACE "|" ";" package "${package}")
-    list(GET package 0 config)
-    list(GET package 1 name)
-    set(work ${WORK}/${name})
+string(REPLACE "," ";" configs "${CONFIGS}")
+foreach(config IN LISTS configs)
+    cmake_path(GET config STEM work)
+    set(work ${WORK}/${work})
     file(REMOVE_RECURSE ${work})
     # CPack gives the archive's members (debian-binary, control.tar.gz,
     # data.tar.gz) the modes its own files got from the umask: under 022 they
@@ -25,8 +23,11 @@ foreach(package IN LISTS packages)
     execute_process(COMMAND sh -c "umask 022 && exec \"$0\" \"$@\"" ${CPACK} -G DEB
             --config ${config} -B ${work}
         RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
-    if(NOT status EQUAL 0 OR NOT EXISTS ${work}/${name})
-        message(FATAL_ERROR "cpack did not make ${name} from ${config}:\n${said}")
+    file(GLOB made ${work}/*.deb)
+    list(LENGTH made count)
+    if(NOT status EQUAL 0 OR NOT count EQUAL 1)
+        message(FATAL_ERROR "cpack did not make one package from ${config}:\n${said}")
     endif()
-    file(COPY_FILE ${work}/${name} ${FOLDER}/${name})
+    cmake_path(GET made FILENAME name)
+    file(COPY_FILE ${made} ${FOLDER}/${name})
 endforeach()

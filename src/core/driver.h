@@ -1,5 +1,5 @@
-#ifndef QUORVANE_DRIVER_DRIVER_H
-#define QUORVANE_DRIVER_DRIVER_H
+#ifndef QUORVANE_CORE_DRIVER_H
+#define QUORVANE_CORE_DRIVER_H
 
 #include <stdint.h>
 

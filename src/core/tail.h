@@ -1,5 +1,5 @@
-#ifndef QUORVANE_CMDLINE_TAIL_H
-#define QUORVANE_CMDLINE_TAIL_H
+#ifndef QUORVANE_CORE_TAIL_H
+#define QUORVANE_CORE_TAIL_H
 
 #include <stdint.h>
 

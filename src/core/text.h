@@ -1,5 +1,5 @@
-#ifndef QUORVANE_CONSOLE_TEXT_H
-#define QUORVANE_CONSOLE_TEXT_H
+#ifndef QUORVANE_CORE_TEXT_H
+#define QUORVANE_CORE_TEXT_H
 
 #include <stdint.h>
 
@@ -8,6 +8,12 @@ namespace quorvane {
 // The bytes of a line break, which every text writes as CR LF.
 inline constexpr uint8_t carriageReturn = 0x0D;
 inline constexpr uint8_t lineFeed = 0x0A;
+
+// The keys' bytes that every line editor reads alike (the terminal's, and
+// the Windows console's decoding of key events): the end of input at an
+// empty line, and the start of an escape sequence.
+inline constexpr uint8_t endOfTransmission = 0x04;  // Ctrl-D
+inline constexpr uint8_t escape = 0x1B;
 
 // What separates the words of a command line: space or tab.
 constexpr bool isBlank(uint8_t c)

@@ -1,5 +1,5 @@
-#ifndef QUORVANE_CONSOLE_HOST_STREAM_INPUT_H
-#define QUORVANE_CONSOLE_HOST_STREAM_INPUT_H
+#ifndef QUORVANE_HOST_STREAM_INPUT_H
+#define QUORVANE_HOST_STREAM_INPUT_H
 
 #include <stddef.h>
 #include <stdint.h>

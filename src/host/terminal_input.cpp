@@ -6,9 +6,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr uint8_t endOfTransmission = 0x04;  // Ctrl-D
 constexpr uint8_t backspace = 0x08;
-constexpr uint8_t escape = 0x1B;
 constexpr uint8_t deleteKey = 0x7F;
 
 // Bytes of one escape sequence or one UTF-8 character arrive together; a

@@ -73,7 +73,7 @@ NUMBER_PROMPT = harness.TEXTS["prompt"]
 QUESTION = harness.TEXTS["ask"]
 NEEDS_A_386 = harness.TEXTS["needs386"]
 NEEDS_A_386_CODE = 2
-LINE_LIMIT = 18  # the Enter included, so a line holds at most 17 characters
+LINE_LIMIT = harness.NUMBER_CAPACITY + 1  # the Enter included
 TAIL_LIMIT = 126
 
 # Bytes that DOS line editing acts on instead of taking them into the line

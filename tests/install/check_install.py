@@ -161,6 +161,11 @@ def check_prefix(build, platform_files):
             return [f"cmake --install failed:\n{result.stdout}{result.stderr}"]
         check_tree(prefix, INSTALLED, platform_files, failures)
         check_program_runs(prefix / "bin/quorvane", failures)
+        # A plain installation takes the dynamic program, hardened as a
+        # distribution's programs are; the static one is a user's choice.
+        program, dynamic = prefix / "bin/quorvane", Path(build) / "src/dynamic/quorvane"
+        if program.is_file() and program.read_bytes() != dynamic.read_bytes():
+            failures.append("the installed program is not the dynamic one")
     return failures
 
 
@@ -224,9 +229,12 @@ def check_control(fields, version, program, failures):
 
 
 def check_package(build, version, platform_files):
-    if shutil.which("dpkg-deb") is None:
-        print("dpkg-deb is missing: skipped")
-        return None
+    # cpack's DEB generator reads the program's dependencies with
+    # dpkg-shlibdeps; the package is read back with dpkg-deb.
+    for tool in ("dpkg-deb", "dpkg-shlibdeps"):
+        if shutil.which(tool) is None:
+            print(f"skipped: {tool} is missing")
+            return None
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
         scratch = Path(scratch)

@@ -18,12 +18,16 @@ import argparse
 import os
 import random
 import re
+import shutil
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import threading
+
+# The exit status that CTest reports as a skip.
+SKIPPED = 77
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -234,6 +238,9 @@ def check_valgrind(program, checks, heap_twin=None, baseline=None, sanitized=Fal
     if sanitized:
         print("skipped: memcheck cannot run a sanitizer build")
         return
+    if shutil.which("valgrind") is None:
+        print("skipped: valgrind is missing")
+        sys.exit(SKIPPED)
     sessions = [
         ("every path", [], b"255\nY\n1Ah\ny\n11010b\nY\nzz\nx\n\nY\n" + b"9" * 40 + b"\nN\n", 1),
         ("a number argument", ["1Ah", "/b"], b"Y\n300\nN\n", 0),

@@ -2,9 +2,10 @@
 """The release (<build>/release, made by the target `release`) as a user who
 downloads it meets it, and as one who rebuilds it to trust it does.
 
-  check_release.py checksums RELEASE [EXPECTED...]
+  check_release.py checksums RELEASE CONTENTS
       sha256sum -c on SHA256SUMS, as the user runs it; the folder holds the
-      files listed there and nothing else, EXPECTED (names) among them.
+      files listed there and nothing else, and every file CONTENTS names
+      (one a line, as the build writes what the release holds).
   check_release.py archives RELEASE EPOCH_FILE CHECKOUT [--machine M]...
           [--package-only NAME]... [--dos QUORVANE.COM] --musl-copyright FILE
       Every archive is made as the release promises (sorted entries, the
@@ -23,6 +24,9 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       Architecture, each file's checksums and size), and every package it
       lists installed at the version it names, among them those that hold
       each compiler and the headers and C library it builds against.
+  check_release.py machine RELEASE EPOCH_FILE --machine M [--package-only NAME]
+          --musl-copyright FILE [--installed BUILT=INSTALLED]...
+      One Linux machine's archive and Debian package, judged as above.
   check_release.py signature RELEASE MINISIGN CMAKE SIGN_SCRIPT WORK
       The release's signing step, given a throwaway key (as a file, and as
       the key's text), writes a signature that minisign verifies with the
@@ -108,7 +112,10 @@ def listed(release):
     return names
 
 
-def check_checksums(release, expected):
+def check_checksums(release, contents):
+    """The release holds what the build says it holds (CONTENTS, a name a
+    line), each file with its checksum."""
+    expected = Path(contents).read_text().split()
     failures = []
     result = subprocess.run(["sha256sum", "--strict", "-c", "SHA256SUMS"], cwd=release,
                             capture_output=True, text=True)
@@ -251,8 +258,7 @@ def check_source(release, version, epoch, checkout, failures):
                             f"not the commit's time {epoch}")
 
 
-def check_archives(release, epoch_file, checkout, machines, package_only, dos_program,
-                   musl_copyright):
+def check_linux_archives(release, epoch_file, machines, package_only, musl_copyright):
     failures = []
     epoch = epoch_of(epoch_file)
     version = version_of(release)
@@ -264,6 +270,14 @@ def check_archives(release, epoch_file, checkout, machines, package_only, dos_pr
                                 "which has no musl")
             continue
         check_linux_archive(release, version, machine, epoch, copyright_text, failures)
+    return failures
+
+
+def check_archives(release, epoch_file, checkout, machines, package_only, dos_program,
+                   musl_copyright):
+    failures = check_linux_archives(release, epoch_file, machines, package_only, musl_copyright)
+    epoch = epoch_of(epoch_file)
+    version = version_of(release)
     check_zips(release, version, epoch, dos_program, failures)
     check_source(release, version, epoch, checkout, failures)
     return failures
@@ -299,9 +313,14 @@ def check_package(release, version, machine, epoch, platform_files, failures):
         libraries = [line.split("[")[1].rstrip("]") for line in dynamic.splitlines()
                      if "(NEEDED)" in line]
         # The C library, and on some machines the dynamic loader, which holds
-        # the stack protector's guard there: both are libc6's.
+        # the stack protector's guard there: both are libc6's. The loader is
+        # the one the program names as its interpreter (ld-linux-*, ld64.so.*,
+        # ld.so.1: each machine has its own name).
+        interpreter = re.search(r"program interpreter: ([^\]]+)\]",
+                                elf(program, "--program-headers"))
+        loader = Path(interpreter.group(1)).name if interpreter else None
         if "libc.so.6" not in libraries or any(
-                library != "libc.so.6" and not library.startswith("ld-") for library in libraries):
+                library not in ("libc.so.6", loader) for library in libraries):
             failures.append(f"{path.name}: the program loads {libraries}, not the C library alone")
         check_hardening(program, dynamic, path.name, failures)
         check_depends(program, fields.get("Depends", ""), path.name, failures)
@@ -355,7 +374,8 @@ def check_packages(release, epoch_file, machines, installed):
     platform_files = check_install.platform_files(installed)
     for machine in machines:
         check_package(release, version, machine, epoch, platform_files, failures)
-    packages = sorted(release.glob("*.deb"))
+    packages = [release / f"quorvane_{version}_{machine.architecture}.deb" for machine in machines]
+    packages = [package for package in packages if package.is_file()]
     if shutil.which("lintian") is None:
         failures.append("lintian is missing")
     elif packages:
@@ -621,7 +641,8 @@ def check_rebuilt(release, work, cmake, build_type, settings_name):
     build = unpacked.parent / "build"
     # SOURCE_DATE_EPOCH must come from the sources themselves here.
     run(cmake, "-S", unpacked, "-B", build, "-DQUORVANE_BUILD_TESTS=OFF",
-        f"-DCMAKE_BUILD_TYPE={build_type}", f"-DQUORVANE_SOURCE_ARCHIVE={archive}")
+        "-DQUORVANE_BUILD_CROSS=ON", f"-DCMAKE_BUILD_TYPE={build_type}",
+        f"-DQUORVANE_SOURCE_ARCHIVE={archive}")
     run(cmake, "--build", build, "--target", "release", "-j", str(len(os.sched_getaffinity(0))))
     differing = differing_files(release, build / "release")
     if not differing:
@@ -634,8 +655,8 @@ def check_rebuilt(release, work, cmake, build_type, settings_name):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["checksums", "archives", "packages", "buildinfo",
-                                         "signature", "source-date", "rebuilt"])
+    parser.add_argument("mode", choices=["checksums", "archives", "packages", "machine",
+                                         "buildinfo", "signature", "source-date", "rebuilt"])
     parser.add_argument("release", type=Path)
     parser.add_argument("rest", nargs="*")
     parser.add_argument("--machine", type=Machine, action="append", default=[])
@@ -647,7 +668,7 @@ def main():
     arguments = parser.parse_args()
     release, rest = arguments.release, arguments.rest
     if arguments.mode == "checksums":
-        failures = check_checksums(release, rest)
+        failures = check_checksums(release, rest[0])
     elif arguments.mode == "archives":
         failures = check_archives(release, rest[0], rest[1], arguments.machine,
                                   arguments.package_only, arguments.dos, arguments.musl_copyright)
@@ -655,9 +676,18 @@ def main():
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
     elif arguments.mode == "buildinfo":
         failures = check_buildinfo(release, arguments.compiler)
+    elif arguments.mode == "machine":
+        # One Linux machine's archive and Debian package.
+        failures = check_linux_archives(release, rest[0], arguments.machine,
+                                        arguments.package_only, arguments.musl_copyright)
+        failures += check_packages(release, rest[0], arguments.machine, arguments.installed)
     elif arguments.mode == "signature":
         failures = check_signature(release, *rest)
     elif arguments.mode == "source-date":
+        # The time is read off a git repository made for the test.
+        if shutil.which("git") is None:
+            print("skipped: git is missing")
+            return SKIPPED
         failures = check_source_date(*rest)
     else:
         failures = check_rebuilt(release, *rest)

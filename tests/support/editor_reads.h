@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/number_text.h"
 #include "host/terminal_input.h"
 
 namespace quorvane::test {
@@ -48,7 +49,7 @@ inline void PrintTo(const EditorOutcome& outcome, std::ostream* out)
 inline EditorOutcome readLineFrom(EchoRecorder& port)
 {
     size_t echoedBefore = port.echoed.size();
-    char line[18] = "untouched";
+    char line[numberTextSize] = "untouched";
     InputResult result = readTerminalLine(port, prompt, line, sizeof line);
     return {result == InputResult::Ended ? "$" : line, port.echoed.substr(echoedBefore)};
 }

@@ -9,6 +9,7 @@ Each runner finds this module through one line, the same in all of them:
 """
 
 import os
+import re
 import select
 import shutil
 import subprocess
@@ -22,6 +23,10 @@ import table  # noqa: E402  (the table's only reader, for the runners)
 
 # The program's texts, by the table's names for them.
 TEXTS = table.texts()
+
+# The most characters a number has, as the core defines it.
+with open(os.path.join(TESTS, "..", "src", "core", "number_text.h")) as header:
+    NUMBER_CAPACITY = int(re.search(r"numberTextSize = (\d+);", header.read()).group(1)) - 1
 
 # How long a wait for a state may take before it counts as a failure: far
 # above what any state takes on a loaded two-core machine, so that it only

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "host/host_console.h"
 #include "support/chunked_input.h"
 #include "support/editor_reads.h"
@@ -81,7 +82,7 @@ private:
 std::string readLineFrom(Host& host)
 {
     scriptedConsole::start("");
-    char line[18] = "untouched";
+    char line[numberTextSize] = "untouched";
     InputResult result = readHostLine(host, prompt, line, sizeof line);
     return result == InputResult::Ended ? "$" : line;
 }

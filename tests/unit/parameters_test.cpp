@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/number_text.h"
 #include "core/parameters.h"
 
 namespace quorvane {
@@ -59,7 +60,7 @@ TEST(InterpretParameters, Table)
         {" -", all, false, true},
         {" -5", all, false, true},
         {" /h /q", showHex | all, false, true},
-        {" " + std::string(17, '0'), numberGiven | all, true, false},
+        {" " + std::string(numberTextCapacity, '0'), numberGiven | all, true, false},
         {" " + std::string(18, '0'), numberGiven | all, true, false},
         {" 1 " + std::string(18, '0'), numberGiven | all, false, true},
         // Switches typed straight after the program's name on DOS, with no

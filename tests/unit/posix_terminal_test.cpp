@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "platforms/posix/output.h"
 #include "platforms/posix/standard_input.h"
 #include "platforms/posix/terminal.h"
@@ -109,7 +110,7 @@ EditorOutcome readLineTyped(const std::vector<TypedInput::Keys>& typed)
     TypedInput input(typed);
     typedInput = &input;
     written.clear();
-    char line[18] = "untouched";
+    char line[numberTextSize] = "untouched";
     InputResult result = readTerminalLine(terminalSession::keys(), prompt, line, sizeof line);
     typedInput = nullptr;
     return {result == InputResult::Ended ? "$" : line, written};

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "host/stream_input.h"
 #include "support/chunked_input.h"
 
@@ -23,7 +24,7 @@ std::vector<std::string> replay(const std::string& input, const std::string& rea
     StreamInput stream(test::ChunkedInput::read, &source);
     std::vector<std::string> got;
     for (char kind : reads) {
-        char text[18];
+        char text[numberTextSize];
         char key;
         InputResult result =
             kind == 'L' ? stream.readLine(text, sizeof text) : stream.readKey(key);

@@ -1,9 +1,7 @@
 # QUORVANE.COM: the core, unchanged, compiled by the system's g++ for a
 # real-mode MS-DOS .COM program (toolchain.cmake, CMakeLists.txt). It lands
 # in <build>/dos/QUORVANE.COM, with the linked ELF file and a map of where
-# everything went beside it, and the zip for DOS users; QUORVANE_DOS_PROGRAM
-# holds its path once it is part of the build.
-unset(QUORVANE_DOS_PROGRAM)
+# everything went beside it, and the zip for DOS users.
 set(dosPackage ${CMAKE_BINARY_DIR}/dos/package)
 
 quorvane_add_platform(dos
@@ -26,8 +24,6 @@ quorvane_add_platform(dos
 if(NOT QUORVANE_DOS_LINKED)
     return()
 endif()
-
-set(QUORVANE_DOS_PROGRAM ${QUORVANE_DOS_LINKED})
 
 set(QUORVANE_VERSION ${PROJECT_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/src/platforms/dos/readme.txt ${dosPackage}/README.TXT

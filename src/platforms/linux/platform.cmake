@@ -1,7 +1,6 @@
 # The POSIX program for other Linux machines, cross-compiled with Debian's
 # compilers, each a platform of its own, described by its toolchain file in
-# machines/: 64-bit ARM, 32-bit ARM with hardware floating point, IBM Z (the
-# big-endian one), RISC-V, little-endian POWER and 32-bit x86. Each is this
+# machines/ (docs/release.md lists them). Each is this
 # project's own build of the POSIX program (src/platforms/posix), with the
 # host's build type and link-time optimisation and the same two programs:
 # static, on musl, for the release's archive, which runs on any Linux of its
@@ -10,7 +9,10 @@
 # <build>/linux-<machine>/src, with that archive beside it in
 # <build>/linux-<machine>; its tests run it under qemu-user (tests/linux),
 # which needs no help from the kernel for a static program.
+# QUORVANE_LINUX_MACHINES lists the machines built, for the tests; their
+# targets, quorvane_linux_<machine>, hold what the tests need of each.
 include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
+set(QUORVANE_LINUX_MACHINES)
 file(GLOB linuxToolchains ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
 list(SORT linuxToolchains)
 
@@ -53,8 +55,6 @@ foreach(toolchain ${linuxToolchains})
     quorvane_add_platform(linux_${machine}
         TITLE "Linux program for ${machine}"
         TOOLCHAIN ${toolchain}
-        # The POSIX program alone.
-        OPTIONS -DQUORVANE_PROGRAMS_ONLY=ON
         REQUIRES QUORVANE_LINUX_${upper}_STRIP
         # Six optimised static and dynamic links that no one runs on this
         # machine: made for the tests and the release, not by the first build.
@@ -104,6 +104,8 @@ foreach(toolchain ${linuxToolchains})
     get_filename_component(libraries ${libraries} REALPATH)
     get_filename_component(systemRoot ${libraries} DIRECTORY)
     quorvane_release_tool(${library})
-    set_property(GLOBAL APPEND PROPERTY QUORVANE_LINUX_MACHINES
-        "${machine}|${QUORVANE_LINUX_${upper}_LINKED}|${qemu}|${systemRoot}|${architecture}|${musl}")
+    set_target_properties(quorvane_linux_${machine} PROPERTIES QUORVANE_PROGRAM ${QUORVANE_LINUX_${upper}_LINKED}
+        QUORVANE_QEMU ${qemu} QUORVANE_SYSTEM_ROOT ${systemRoot} QUORVANE_ARCHITECTURE ${architecture}
+        QUORVANE_ON_MUSL ${musl})
+    list(APPEND QUORVANE_LINUX_MACHINES ${machine})
 endforeach()

@@ -48,22 +48,12 @@ add_custom_command(
     VERBATIM)
 configure_file(${nodeSources}/package.json.in ${nodePackage}/package.json @ONLY)
 
-set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json)
-foreach(copy
-        "${nodeSources}/quorvane.js|bin/quorvane"
-        "${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js|lib/asyncify.js"
-        "${nodeSources}/README.md|README.md"
-        "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE")
-    string(REPLACE "|" ";" copy "${copy}")
-    list(GET copy 0 source)
-    list(GET copy 1 file)
-    add_custom_command(
-        OUTPUT ${nodePackage}/${file}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${nodePackage}/${file}
-        DEPENDS ${source}
-        VERBATIM)
-    list(APPEND packageFiles ${nodePackage}/${file})
-endforeach()
+quorvane_copy(${nodeSources}/quorvane.js ${nodePackage}/bin/quorvane)
+quorvane_copy(${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js ${nodePackage}/lib/asyncify.js)
+quorvane_copy(${nodeSources}/README.md ${nodePackage}/README.md)
+quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${nodePackage}/LICENSE)
+set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json ${nodePackage}/bin/quorvane
+    ${nodePackage}/lib/asyncify.js ${nodePackage}/README.md ${nodePackage}/LICENSE)
 
 add_custom_command(
     OUTPUT ${nodePackage}/man/quorvane.1

@@ -26,20 +26,16 @@ set(QUORVANE_WASM_PROGRAM ${wasmOutput}/quorvane.wasm)
 set(programScript ${webOutput}/program.js)
 
 # The page's own files, all Quorvane's, with Quorvane's licence beside them.
-set(pageCopies)
-foreach(source
-        ${webPageSources}/index.html ${webPageSources}/page.js
-        ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
-        ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
-    get_filename_component(name ${source} NAME)
-    list(APPEND pageCopies "${source}|${webOutput}/${name}")
-endforeach()
-list(APPEND pageCopies "${PROJECT_SOURCE_DIR}/LICENSE|${webOutput}/LICENSE.txt")
+set(pageSources
+    ${webPageSources}/index.html ${webPageSources}/page.js
+    ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
+    ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
 set(pageFiles)
-foreach(copy ${pageCopies})
-    string(REGEX REPLACE "^.*\\|" "" file "${copy}")
-    list(APPEND pageFiles ${file})
+foreach(source ${pageSources})
+    get_filename_component(name ${source} NAME)
+    list(APPEND pageFiles ${webOutput}/${name})
 endforeach()
+list(APPEND pageFiles ${webOutput}/LICENSE.txt)
 # The service worker keeps every file the page loads, for use offline
 # (src/platforms/web/service-worker.cmake).
 set(serviceWorker ${webOutput}/service-worker.js)
@@ -100,25 +96,21 @@ add_custom_command(
     VERBATIM)
 # The page's script gets the part it shares with the Node.js package in front
 # (src/platforms/web/page-script.cmake).
-foreach(copy ${pageCopies})
-    string(REPLACE "|" ";" copy "${copy}")
-    list(GET copy 0 source)
-    list(GET copy 1 file)
-    if(file MATCHES "/page\\.js$")
+foreach(source ${pageSources})
+    get_filename_component(name ${source} NAME)
+    if(name STREQUAL "page.js")
         set(script ${PROJECT_SOURCE_DIR}/src/platforms/web/page-script.cmake)
-        set(inputs ${script} ${wasmHostScript})
-        set(command ${CMAKE_COMMAND} -DSHARED=${wasmHostScript} -DSOURCE=${source}
-                    -DDESTINATION=${file} -P ${script})
+        add_custom_command(
+            OUTPUT ${webOutput}/${name}
+            COMMAND ${CMAKE_COMMAND} -DSHARED=${wasmHostScript} -DSOURCE=${source}
+                    -DDESTINATION=${webOutput}/${name} -P ${script}
+            DEPENDS ${source} ${script} ${wasmHostScript}
+            VERBATIM)
     else()
-        set(inputs)
-        set(command ${CMAKE_COMMAND} -E copy ${source} ${file})
+        quorvane_copy(${source} ${webOutput}/${name})
     endif()
-    add_custom_command(
-        OUTPUT ${file}
-        COMMAND ${command}
-        DEPENDS ${source} ${inputs}
-        VERBATIM)
 endforeach()
+quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${webOutput}/LICENSE.txt)
 add_custom_command(
     OUTPUT ${serviceWorker}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${webPageSources}/service-worker.js -DWORKER=${serviceWorker}

@@ -1,12 +1,12 @@
 #include "platforms/windows/console_keys.h"
 
+#include "core/text.h"
+
 namespace quorvane {
 
 namespace {
 
-constexpr uint16_t endOfTransmission = 0x04;  // Ctrl-D
-constexpr uint16_t substitute = 0x1A;         // Ctrl-Z
-constexpr uint16_t escape = 0x1B;
+constexpr uint16_t substitute = 0x1A;  // Ctrl-Z
 constexpr uint16_t altKey = 0x12;
 
 // The keys that give no character but are keys of their own, as an arrow's

@@ -1,8 +1,7 @@
 # quorvane.exe, the Windows console program: the core, unchanged,
 # cross-compiled with mingw-w64 (toolchain.cmake, CMakeLists.txt). It lands in <build>/windows, beside the zip for
-# Windows users; QUORVANE_WINDOWS_PROGRAM and QUORVANE_WINDOWS_ZIP hold their
-# paths once they are part of the build.
-unset(QUORVANE_WINDOWS_PROGRAM)
+# Windows users; QUORVANE_WINDOWS_ZIP holds the zip's path once it is part
+# of the build.
 unset(QUORVANE_WINDOWS_ZIP)
 set(windowsOutput ${CMAKE_BINARY_DIR}/windows)
 set(windowsZip quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
@@ -28,7 +27,6 @@ quorvane_add_platform(windows
 if(NOT QUORVANE_WINDOWS_LINKED)
     return()
 endif()
-set(QUORVANE_WINDOWS_PROGRAM ${QUORVANE_WINDOWS_LINKED})
 set(QUORVANE_WINDOWS_ZIP ${windowsOutput}/${windowsZip})
 
 set(QUORVANE_VERSION ${PROJECT_VERSION})

@@ -1,7 +1,14 @@
-# What `cmake --install` puts under the prefix, and the Debian package that
-# CPack makes of the same files: the host program's files here, each other
-# platform's from its entry (src/platforms/*/platform.cmake). Included at the end of the
-# top-level list, so that every target is known by then.
+# The POSIX program's entry: what `cmake --install` puts under the prefix,
+# and the Debian package that CPack makes of the same files: the host
+# program's files here, each other platform's from its entry
+# (src/platforms/*/platform.cmake), which is included before this one. Its
+# program is built by CMakeLists.txt beside this file, and needs no other
+# compiler than the host's: read as a script, for the other platforms'
+# needs, this entry says nothing.
+if(CMAKE_SCRIPT_MODE_FILE)
+    return()
+endif()
+include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
 
 # Every folder the installation or a Debian package makes is rwxr-xr-x,
 # whatever the builder's umask, as Debian's policy asks and so that the
@@ -11,10 +18,27 @@ set(QUORVANE_FOLDER_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_FOLDER_PERMISSIONS})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_FOLDER_PERMISSIONS})
 
-# Installed from a build, the program is the static one, which starts fastest
-# and runs on any Linux of its architecture, and the manual page is its
-# source, as man reads it.
-install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standalone)
+# Where the packager names no folder for the documentation, it is named as
+# the package is, in lower case.
+if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+    set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvane)
+endif()
+
+# Installed from a build, the program is the dynamic one, hardened as a
+# distribution's programs are, on the system's C library, whose updates
+# reach it. A user's own installation may take the static one instead, which
+# starts fastest and runs on any Linux of its architecture; on musl alone,
+# whose licence goes beside it. The manual page is its source, as man reads it.
+option(QUORVANE_INSTALL_STATIC "Install the static program, on musl, rather than the dynamic one" OFF)
+set(installedProgram quorvane_dynamic)
+if(QUORVANE_INSTALL_STATIC AND QUORVANE_MUSL)
+    set(installedProgram quorvane)
+    install(FILES ${QUORVANE_MUSL_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        RENAME LICENSE.musl COMPONENT standalone)
+elseif(QUORVANE_INSTALL_STATIC)
+    message(STATUS "No musl: the dynamic program is installed, not a static one on glibc")
+endif()
+install(TARGETS ${installedProgram} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT standalone)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT standalone)
 
@@ -35,31 +59,27 @@ if(CMAKE_OBJCOPY)
         COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 find_program(QUORVANE_GZIP gzip)
-set(debianFiles "${PROJECT_SOURCE_DIR}/docs/quorvane.1|${CMAKE_INSTALL_MANDIR}/man1"
-                "${PROJECT_SOURCE_DIR}/docs/changelog|${CMAKE_INSTALL_DATADIR}/doc/quorvane")
-set(compressedFiles)
-foreach(entry IN LISTS debianFiles)
-    string(REPLACE "|" ";" entry "${entry}")
-    list(GET entry 0 source)
-    list(GET entry 1 destination)
-    cmake_path(GET source FILENAME name)
-    if(QUORVANE_GZIP)
-        set(copy ${PROJECT_BINARY_DIR}/debian/${name})
-        add_custom_command(OUTPUT ${copy}.gz
-            COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
-            COMMAND ${QUORVANE_GZIP} -9nf ${copy}
-            DEPENDS ${source} VERBATIM)
-        list(APPEND compressedFiles ${copy}.gz)
-        install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT debian-files EXCLUDE_FROM_ALL)
-    else()
-        install(FILES ${source} DESTINATION ${destination} COMPONENT debian-files EXCLUDE_FROM_ALL)
-    endif()
-endforeach()
-if(QUORVANE_GZIP)
-    add_custom_target(quorvane_debian_files ALL DEPENDS ${compressedFiles})
-else()
+if(NOT QUORVANE_GZIP)
     message(STATUS "gzip not found: the Debian package gets its manual page and changelog uncompressed")
 endif()
+# Installs SOURCE into DESTINATION, for the Debian package alone; compressed
+# where gzip is there.
+function(quorvane_debian_file source destination)
+    if(NOT QUORVANE_GZIP)
+        install(FILES ${source} DESTINATION ${destination} COMPONENT debian-files EXCLUDE_FROM_ALL)
+        return()
+    endif()
+    cmake_path(GET source FILENAME name)
+    set(copy ${PROJECT_BINARY_DIR}/debian/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+        COMMAND ${QUORVANE_GZIP} -9nf ${copy}
+        DEPENDS ${source} VERBATIM)
+    add_custom_target(quorvane_debian_${name} ALL DEPENDS ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination} COMPONENT debian-files EXCLUDE_FROM_ALL)
+endfunction()
+quorvane_debian_file(${PROJECT_SOURCE_DIR}/docs/quorvane.1 ${CMAKE_INSTALL_MANDIR}/man1)
+quorvane_debian_file(${PROJECT_SOURCE_DIR}/docs/changelog ${CMAKE_INSTALL_DOCDIR})
 
 # The tags lintian still gives, with the reasons they do not apply; the web
 # page's only when the package holds the page, as lintian would name an
@@ -77,27 +97,10 @@ install(FILES ${lintianOverrides}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
     COMPONENT debian-files EXCLUDE_FROM_ALL)
 
-# Debian looks for the licence under this name; elsewhere it does no harm.
-# It holds Quorvane's licence and, in full, the licence of every other
-# project's work a platform installs beside it (QUORVANE_BUNDLED_LICENSES:
-# "what and where|licence file"), as those licences and Debian ask.
-set(copyrightFile ${PROJECT_SOURCE_DIR}/LICENSE)
-if(QUORVANE_BUNDLED_LICENSES)
-    file(READ ${PROJECT_SOURCE_DIR}/LICENSE copyrightText)
-    set(copyrightSources ${PROJECT_SOURCE_DIR}/LICENSE)
-    foreach(entry IN LISTS QUORVANE_BUNDLED_LICENSES)
-        string(REGEX REPLACE "\\|.*$" "" what "${entry}")
-        string(REGEX REPLACE "^.*\\|" "" licence "${entry}")
-        file(READ ${licence} licenceText)
-        string(APPEND copyrightText "\n-----\n\nThis installation also holds ${what}, under this licence:\n\n${licenceText}")
-        list(APPEND copyrightSources ${licence})
-    endforeach()
-    set(copyrightFile ${PROJECT_BINARY_DIR}/copyright)
-    file(CONFIGURE OUTPUT ${copyrightFile} CONTENT "${copyrightText}" @ONLY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${copyrightSources})
-endif()
-install(FILES ${copyrightFile}
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane RENAME copyright COMPONENT standalone)
+# The installation's licence, under the name Debian looks for; elsewhere it
+# does no harm. The Debian packages have theirs in Debian's own form (below).
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
+    COMPONENT standalone)
 
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "The Quorvane developers")
@@ -112,7 +115,7 @@ it, and its exit status tells whether every number was valid.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # The Debian packages' copyright file, in Debian's machine-readable form
-# (cmake/debian/copyright.in): Quorvane's licence, and that of what the
+# (debian/copyright.in): Quorvane's licence, and that of what the
 # compiler links into the program. The holder and the licence's text are
 # LICENSE's own.
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE holder REGEX "^Copyright " LIMIT_COUNT 1)
@@ -124,7 +127,7 @@ string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " QUORVANE_MIT_TEXT " ${licence}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane
+install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT debian-files EXCLUDE_FROM_ALL)
 set(CPACK_STRIP_FILES ON)
 
@@ -149,7 +152,6 @@ include(CPack)
 # The release's archive of the host's program, on musl, with musl's
 # copyright beside Quorvane's licence, and its Debian package, where dpkg is
 # there to say the host's architecture.
-include(${CMAKE_CURRENT_LIST_DIR}/musl.cmake)
 set(hostLicences)
 if(QUORVANE_MUSL)
     string(REPLACE "-specs=" "" hostSpecs "${QUORVANE_HOST_MUSL_SPECS}")
