@@ -2,7 +2,7 @@
 # dated at the time in EPOCH_FILE (CPack's DEB generator dates every member
 # and entry at SOURCE_DATE_EPOCH when it is set), and copies them to FOLDER.
 # The folders inside are rwxr-xr-x whatever the umask
-# (CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS, cmake/install.cmake).
+# (CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS, src/platforms/posix/platform.cmake).
 #
 # cmake -DCPACK=... -DCONFIGS=<config>,... -DWORK=<folder>
 #       -DEPOCH_FILE=... -DFOLDER=... -P debian-packages.cmake
