@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /*
  * The least a program can spend on Quorvane's output: the same bytes through
  * the same write calls, with nothing around them but the C library's start.

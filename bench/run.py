@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures what Quorvane costs against two floor programs and against the tools
 a user would pick instead, and prints two tables (Markdown, for docs/benchmarks.md):
 the long piped session, and everything else.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The one way another platform's program is built: quorvane_add_platform,
 # which each src/platforms/<name>/platform.cmake calls (that file is the
 # platform's entry; the top-level list includes every one of them).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The release: every file a user downloads, gathered into <build>/release/
 # by `cmake --build build --target release`, with SHA256SUMS over them. Two
 # builds of one commit, in any two folders of one machine, make the same

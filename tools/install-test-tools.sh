@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, from Debian's packages, whatever the build and the tests need and
 # this machine lacks: what the host's build and tests need, listed here, and
 # what each platform's entry (src/platforms/*/platform.cmake) says its own need. Does

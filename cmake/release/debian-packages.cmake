@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the release's Debian packages with cpack, one after another, each
 # dated at the time in EPOCH_FILE (CPack's DEB generator dates every member
 # and entry at SOURCE_DATE_EPOCH when it is set), and copies them to FOLDER.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/convert.h"
 #include "core/number_text.h"
 #include "core/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/stream_input.h"
 
 #include "core/text.h"

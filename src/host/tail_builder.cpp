@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/tail_builder.h"
 
 namespace quorvane {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Installs the build as a user would and checks what lands, then runs the
 installed program.
 

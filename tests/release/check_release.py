@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The release (<build>/release, made by the target `release`) as a user who
 downloads it meets it, and as one who rebuilds it to trust it does.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """quorvane.exe under wine when its output cannot be written: when the
 reader of its pipe has gone it ends at once with its status so far, even
 with input still to come; any other write error is ignored and the run goes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Node.js package: the core, the piped-input reader and the terminal line
 # editor, compiled by clang for 32-bit WebAssembly as for the web page, with
 # binaryen's Asyncify pass letting a terminal read wait for keys without

@@ -1,4 +1,5 @@
 #!/bin/sh
+':' // SPDX-License-Identifier: MIT
 ':' //; ignored=; [ -r /proc/$$/status ] && while read -r field value; do [ "$field" = SigIgn: ] && ignored=$value && break; done < /proc/$$/status
 ':' //; export QUORVANE_IGNORED_SIGNALS="$ignored"; exec node -- "$0" "$@"
 // Quorvane under Node.js: the program itself is quorvane.wasm, the same

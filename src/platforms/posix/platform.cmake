@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX program's entry: what `cmake --install` puts under the prefix,
 # and the Debian package that CPack makes of the same files: the host
 # program's files here, each other platform's from its entry

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The page's script: the WebAssembly host's part that the Node.js package
 # shares (SHARED, src/host/wasm/asyncify.js) in front of the page's own
 # (SOURCE), as one file, so that it costs the page no request of its own and
