@@ -65,9 +65,27 @@ public:
     __attribute__((no_sanitize("address"))) void appendText(const char* text)
     {
         char* start = bytes_;
-        char* out = start + __atomic_load_n(&used_, __ATOMIC_RELAXED);
+        size_t used = __atomic_load_n(&used_, __ATOMIC_RELAXED);
+        char* out = start + used;
         const char* end = start + capacity;
         const char* in = text;
+        // A short text, as most are, far enough from the end of its page of
+        // memory and of the buffer, is copied with no check but for its end.
+        if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize <= pageSize - shortText &&
+            used <= capacity - shortText) {
+            for (size_t blocks = shortText / sizeof(Block); blocks > 0; --blocks) {
+                Block block;
+                __builtin_memcpy(&block, in, sizeof block);
+                __builtin_memcpy(out, &block, sizeof block);
+                size_t length = zeroIndex(block);
+                if (length < sizeof block) {
+                    __atomic_store_n(&used_, static_cast<size_t>(out + length - start), __ATOMIC_RELEASE);
+                    return;
+                }
+                in += sizeof block;
+                out += sizeof block;
+            }
+        }
         while (out <= end) {
             if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize > pageSize - sizeof(Block)) {
                 char byte = *in++;
@@ -104,6 +122,8 @@ public:
 private:
     // No page of memory is smaller.
     static constexpr __UINTPTR_TYPE__ pageSize = 4096;
+    // The most bytes appendText copies before it checks the page and the room again.
+    static constexpr size_t shortText = 4 * sizeof(Block);
     static constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
     // The position of the block's first zero byte, or the block's size when
@@ -116,6 +136,8 @@ private:
         Block zeros = block == Block{};
         unsigned long long halves[2];
         __builtin_memcpy(halves, &zeros, sizeof halves);
+        if ((halves[0] | halves[1]) == 0)
+            return sizeof(Block);
         for (size_t half = 0; half < 2; ++half) {
             if (halves[half] != 0) {
                 int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
