@@ -17,7 +17,7 @@ uint8_t significantBits(uint16_t value)
 uint8_t decimalDigits(uint16_t value)
 {
     uint8_t count = 1;
-    for (uint16_t rest = value; rest >= 10; rest = static_cast<uint16_t>(rest / 10))
+    for (uint32_t power = 10; value >= power; power *= 10)
         ++count;
     return count;
 }
@@ -26,12 +26,13 @@ uint8_t decimalDigits(uint16_t value)
 // written once and never copied: the digits leftwards from their end, the
 // suffix and the NUL after them. With the radix known at compile time, the
 // divisions become shifts and multiplications.
-template <uint16_t radix>
-void writeDigits(char* end, uint16_t value)
+template <uint32_t radix>
+void writeDigits(char* end, uint32_t value)
 {
     do {
-        *--end = DigitTable[value % radix];
-        value = static_cast<uint16_t>(value / radix);
+        uint32_t rest = value / radix;
+        *--end = DigitTable[value - rest * radix];
+        value = rest;
     } while (value != 0);
 }
 

@@ -134,17 +134,19 @@ private:
     static size_t zeroIndex(Block block)
     {
         Block zeros = block == Block{};
+#ifdef __SSE2__
+        // x86: one bit a byte, in memory order, in one instruction.
+        unsigned mask = static_cast<unsigned>(__builtin_ia32_pmovmskb128(zeros));
+        return mask == 0 ? sizeof(Block) : static_cast<unsigned>(__builtin_ctz(mask));
+#else
         unsigned long long halves[2];
         __builtin_memcpy(halves, &zeros, sizeof halves);
         if ((halves[0] | halves[1]) == 0)
             return sizeof(Block);
-        for (size_t half = 0; half < 2; ++half) {
-            if (halves[half] != 0) {
-                int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
-                return 8 * half + static_cast<unsigned>(bit) / 8;
-            }
-        }
-        return sizeof(Block);
+        size_t half = halves[0] != 0 ? 0 : 1;
+        int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
+        return 8 * half + static_cast<unsigned>(bit) / 8;
+#endif
     }
 
     void appendToFullBuffer(const char* bytes, size_t count);
