@@ -14,11 +14,12 @@ uint8_t significantBits(uint16_t value)
     return static_cast<uint8_t>(32 - __builtin_clz(static_cast<unsigned>(value) | 1u));
 }
 
+// Counted from the most digits down, as most values of 16 bits have five.
 uint8_t decimalDigits(uint16_t value)
 {
-    uint8_t count = 1;
-    for (uint32_t power = 10; value >= power; power *= 10)
-        ++count;
+    uint8_t count = 5;
+    for (uint16_t power = 10000; count > 1 && value < power; power = static_cast<uint16_t>(power / 10))
+        --count;
     return count;
 }
 
@@ -41,7 +42,7 @@ void writeDigits(char* end, uint32_t value)
 // in memory), become four ASCII digits at once; the rest a digit at a time.
 void writeBinaryDigits(char* end, uint16_t value, uint8_t count)
 {
-    for (; count > 4; count = static_cast<uint8_t>(count - 4)) {
+    for (; count >= 4; count = static_cast<uint8_t>(count - 4)) {
         uint32_t nibble = value & 15u;
         uint32_t bits = littleEndian ? (nibble * 0x08040201u) >> 3 : nibble * 0x00204081u;
         uint32_t digits = (bits & 0x01010101u) | 0x30303030u;
@@ -49,7 +50,10 @@ void writeBinaryDigits(char* end, uint16_t value, uint8_t count)
         __builtin_memcpy(end, &digits, sizeof digits);
         value = static_cast<uint16_t>(value >> 4);
     }
-    writeDigits<2>(end, value);
+    for (; count > 0; --count) {
+        *--end = static_cast<char>('0' + (value & 1));
+        value = static_cast<uint16_t>(value >> 1);
+    }
 }
 
 void endText(char* end, char suffix)
