@@ -91,24 +91,24 @@ bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens)
     return *p == carriageReturn && writer.put('\0');
 }
 
-// A NUL found with the budget's very last byte is a failure too.
+// A NUL found with the budget's very last byte is a failure too. The budget
+// is counted in a local, as the bytes it walks could alias it.
 bool nextToken(CommandTokens& tokens, const uint8_t*& position)
 {
-    uint8_t& scanBudget = tokens.scanBudget;
-    if (scanBudget == 0)
-        return false;
+    uint8_t budget = tokens.scanBudget;
     const uint8_t* p = position;
-    bool foundEnd = false;
-    while (scanBudget > 0 && !foundEnd) {
-        foundEnd = (*p++ == '\0');
-        --scanBudget;
+    while (budget > 0) {
+        --budget;
+        if (*p++ == '\0') {
+            if (budget == 0)
+                break;
+            tokens.scanBudget = budget;
+            position = p;
+            return true;
+        }
     }
-    if (!foundEnd || scanBudget == 0) {
-        scanBudget = 0;
-        return false;
-    }
-    position = p;
-    return true;
+    tokens.scanBudget = 0;
+    return false;
 }
 
 }  // namespace quorvane
