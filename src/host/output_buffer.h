@@ -67,18 +67,27 @@ public:
         char* start = bytes_;
         size_t used = __atomic_load_n(&used_, __ATOMIC_RELAXED);
         char* out = start + used;
-        const char* end = start + capacity;
         const char* in = text;
         // A short text, as most are, far enough from the end of its page of
-        // memory and of the buffer, is copied with no check but for its end.
+        // memory and of the buffer, is copied with no check but for its end;
+        // the rest, rare, out of line.
         if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize <= pageSize - shortText &&
             used <= capacity - shortText) {
+            // Unrolled where a block is one register (SSE2, below); a loop
+            // elsewhere, as four copies of it at every text the program
+            // writes would swell a machine that has to take a block apart.
+#ifdef __SSE2__
+#pragma GCC unroll 4
+#else
+#pragma GCC unroll 1
+#endif
             for (size_t blocks = shortText / sizeof(Block); blocks > 0; --blocks) {
                 Block block;
                 __builtin_memcpy(&block, in, sizeof block);
                 __builtin_memcpy(out, &block, sizeof block);
                 size_t length = zeroIndex(block);
                 if (length < sizeof block) {
+                    // Counted only once they are in place.
                     __atomic_store_n(&used_, static_cast<size_t>(out + length - start), __ATOMIC_RELEASE);
                     return;
                 }
@@ -86,31 +95,7 @@ public:
                 out += sizeof block;
             }
         }
-        while (out <= end) {
-            if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize > pageSize - sizeof(Block)) {
-                char byte = *in++;
-                if (byte == '\0')
-                    break;
-                *out++ = byte;
-                continue;
-            }
-            Block block;
-            __builtin_memcpy(&block, in, sizeof block);
-            __builtin_memcpy(out, &block, sizeof block);
-            size_t length = zeroIndex(block);
-            if (length < sizeof block) {
-                out += length;
-                break;
-            }
-            in += sizeof block;
-            out += sizeof block;
-        }
-        if (out > end) {
-            appendTextToFullBuffer(text);
-            return;
-        }
-        // Counted only once they are in place.
-        __atomic_store_n(&used_, static_cast<size_t>(out - start), __ATOMIC_RELEASE);
+        appendRestOfText(text, in, out);
     }
 
     // Writes out what was gathered. A handler that ends the process may call
@@ -147,6 +132,39 @@ private:
         int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
         return 8 * half + static_cast<unsigned>(bit) / 8;
 #endif
+    }
+
+    // Goes on with appendText from in, whose bytes before it are already in
+    // place up to out, checking the page and the room at every block.
+    __attribute__((no_sanitize("address"), noinline)) void appendRestOfText(const char* text,
+                                                                           const char* in, char* out)
+    {
+        char* start = bytes_;
+        const char* end = start + capacity;
+        while (out <= end) {
+            if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize > pageSize - sizeof(Block)) {
+                char byte = *in++;
+                if (byte == '\0')
+                    break;
+                *out++ = byte;
+                continue;
+            }
+            Block block;
+            __builtin_memcpy(&block, in, sizeof block);
+            __builtin_memcpy(out, &block, sizeof block);
+            size_t length = zeroIndex(block);
+            if (length < sizeof block) {
+                out += length;
+                break;
+            }
+            in += sizeof block;
+            out += sizeof block;
+        }
+        if (out > end) {
+            appendTextToFullBuffer(text);
+            return;
+        }
+        __atomic_store_n(&used_, static_cast<size_t>(out - start), __ATOMIC_RELEASE);
     }
 
     void appendToFullBuffer(const char* bytes, size_t count);
