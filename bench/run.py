@@ -381,17 +381,35 @@ def verdict(met, goal):
     return f"{goal}: {'met' if met else '**missed**'}"
 
 
+def one_shot_names():
+    """Quorvane and the floors under names of one length in one folder, for
+    the one-shot runs: musl's start walks the program's path (argv[0]) a
+    byte at a time, some six instructions a byte, so a program with a longer
+    path would pay for it beside its work."""
+    folder = os.path.join(WORK, "one-shot")
+    os.makedirs(folder, exist_ok=True)
+    links = []
+    for program, name in ((QUORVANE, "quorvane"), (GATHERING_FLOOR, "floor-ga"), (FLOOR, "floor-wr")):
+        link = os.path.join(folder, name)
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(program, link)
+        links.append(link)
+    return links
+
+
 def programs():
     """The one-shot commands and the piped sessions: label, command, standard
     input. Quorvane comes first, the floor to judge it by second."""
     session, bc_session, plain, bc_one_shot, short, one_shot_input = write_inputs()
+    quorvane, gathering_floor, floor = one_shot_names()
     one_shot = [
-        ("quorvane /d/h/b, input 1 N", [QUORVANE, "/d/h/b"], one_shot_input),
-        ("gathering floor, input 1 N", [GATHERING_FLOOR], one_shot_input),
-        ("floor, a write per text, input 1 N", [FLOOR], one_shot_input),
+        ("quorvane /d/h/b, input 1 N", [quorvane, "/d/h/b"], one_shot_input),
+        ("gathering floor, input 1 N", [gathering_floor], one_shot_input),
+        ("floor, a write per text, input 1 N", [floor], one_shot_input),
         ("quorvane, dynamically linked", [QUORVANE_DYNAMIC, "/d/h/b"], one_shot_input),
-        ("quorvane 1Ah /b", [QUORVANE, ONE_SHOT_NUMBER, "/b"], os.devnull),
-        ("gathering floor 1Ah", [GATHERING_FLOOR, ONE_SHOT_NUMBER], os.devnull),
+        ("quorvane 1Ah /b", [quorvane, ONE_SHOT_NUMBER, "/b"], os.devnull),
+        ("gathering floor 1Ah", [gathering_floor, ONE_SHOT_NUMBER], os.devnull),
         ("/bin/true", ["/bin/true"], os.devnull),
         ("printf '%X\\n' 26", [shutil.which("printf") or "/usr/bin/printf", "%X\\n", "26"], os.devnull),
         ("bc, obase=2", ["bc", "-q", bc_one_shot], os.devnull),
