@@ -46,6 +46,11 @@ new MutationObserver((changes, observer) => {
         observer.disconnect();
     }
 }).observe(document, {childList: true, subtree: true, characterData: true});
+new PerformanceObserver((paints) => {
+    for (const paint of paints.getEntries())
+        if (paint.name === 'first-contentful-paint')
+            window.startingPaintedAt = paint.startTime;
+}).observe({type: 'paint', buffered: true});
 """ % json.dumps(page_session.TEXT_OF["prompt"])
 
 def sizes(folder):
@@ -68,6 +73,7 @@ def load_times(folder, loads, slow=False):
         if slow:
             page.cdp("Network.enable")
             page.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
+            page.cdp("Network.setBypassServiceWorker", {"bypass": True})  # nor kept by the page's worker
             page.cdp("Emulation.setCPUThrottlingRate", {"rate": 4})
             page.cdp("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 150, "downloadThroughput": 200000,
@@ -78,7 +84,8 @@ def load_times(folder, loads, slow=False):
                 page.cdp("Network.clearBrowserCache")
             page.driver.get(server.url + "index.html")
             shown = page_session.harness.wait_for(
-                lambda: page.script("return window.promptShownAt && [window.startingShownAt, window.promptShownAt]"),
+                lambda: page.script("return window.promptShownAt && window.startingPaintedAt &&"
+                                    " [window.startingShownAt, window.promptShownAt, window.startingPaintedAt]"),
                 "the prompt")
             times.append(shown)
         return times
@@ -198,7 +205,7 @@ def main():
     print(f"| all {len(rows)} files | {sum(r[1] for r in rows)} | {sum(r[2] for r in rows)} |")
 
     if arguments.loads > 0:
-        first, *later = [prompt for _, prompt in load_times(folder, arguments.loads)]
+        first, *later = [prompt for _, prompt, _ in load_times(folder, arguments.loads)]
         print(f"\nFrom the start of loading to the prompt on the screen, loaded from 127.0.0.1: "
               f"{first:.0f} ms the first time, with nothing cached; then, over {len(later)} more "
               f"loads, median {statistics.median(later):.0f} ms, fastest {min(later):.0f} ms, "
@@ -206,13 +213,16 @@ def main():
 
     if arguments.slow_loads > 0:
         times = load_times(folder, arguments.slow_loads, slow=True)
-        prompts = [prompt for _, prompt in times]
-        starting = [start for start, _ in times if start is not None]
+        prompts = [prompt for _, prompt, _ in times]
+        starting = [start for start, _, _ in times if start is not None]
+        painted = [paint for _, _, paint in times]
         print(f"\nOn a slow phone (CPU 4x slower, 1.6 Mbit/s at 150 ms, nothing cached, not "
               f"compressed), over {len(times)} loads: the prompt after median "
               f"{statistics.median(prompts):.0f} ms (fastest {min(prompts):.0f}, slowest "
               f"{max(prompts):.0f}); the page said it was starting "
-              + (f"after median {statistics.median(starting):.0f} ms." if starting else "never."))
+              + (f"after median {statistics.median(starting):.0f} ms in the DOM" if starting else "never")
+              + f", and first painted it (first contentful paint) after median "
+              f"{statistics.median(painted):.0f} ms (fastest {min(painted):.0f}, slowest {max(painted):.0f}).")
 
     if arguments.lighthouse_runs > 0:
         report_lighthouse(lighthouse(folder, arguments.lighthouse_runs))

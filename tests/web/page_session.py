@@ -8,6 +8,7 @@ import html.parser
 import http.server
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -126,6 +127,28 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class XScreen:
+    """An Xvfb screen of its own, for a browser that needs a window; display
+    is its name, such as ":1"."""
+
+    def __init__(self, width=1100, height=1000):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
+                                         "-screen", "0", f"{width}x{height}x24"],
+                                        pass_fds=[write], stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as display:
+            number = display.readline().strip()
+        if not number:
+            self.close()
+            raise AssertionError("Xvfb gave no display")
+        self.display = ":" + number
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -264,6 +287,52 @@ SMALL_CONTROLS = """
 """
 
 
+# Each field whose placeholder is wider than the room the field gives it.
+CUT_PLACEHOLDERS = """
+    const measure = document.createElement('canvas').getContext('2d');
+    return [...document.querySelectorAll('input[placeholder]')]
+        .filter((field) => field.getClientRects().length && !field.closest('.unseen'))
+        .map((field) => {
+            const style = getComputedStyle(field);
+            measure.font = getComputedStyle(field, '::placeholder').font;
+            const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+            return [field.placeholder, Math.ceil(measure.measureText(field.placeholder).width),
+                    Math.floor(room)];
+        })
+        .filter(([, width, room]) => width > room);
+"""
+
+# Each element shown that reaches past the sides of the screen, or below it
+# (a console at its end has nothing below the screen).
+PAST_THE_SCREEN = """
+    const visible = window.visualViewport;
+    return [...document.querySelectorAll('body *')]
+        .filter((element) => element.getClientRects().length && !element.closest('.unseen'))
+        .map((element) => [element.id || element.tagName.toLowerCase(), element.getBoundingClientRect()])
+        .filter(([, box]) => box.left < -0.01 || box.right > visible.width + 0.01 ||
+                             box.bottom > visible.height + 0.01)
+        .map(([name, box]) => [name, box.left, box.right, box.bottom]);
+"""
+
+# Where the console's field, whose caret ends the line being typed, is in
+# the visual viewport (what the screen shows, an on-screen keyboard's room
+# taken away), once the page has followed the viewport's size: null until
+# then. The field's box reaches 10 pixels past its line's above and below.
+FIELD_IN_VIEW = """
+    const visible = window.visualViewport;
+    if (Math.abs(document.body.getBoundingClientRect().height - visible.height * visible.scale) > 1)
+        return null;
+    const view = document.getElementById('session');
+    const box = document.getElementById('keys').getBoundingClientRect();
+    const top = box.top + 10 - visible.offsetTop, bottom = box.bottom - 10 - visible.offsetTop;
+    const console = view.getBoundingClientRect();
+    return {top: Math.round(top), bottom: Math.round(bottom), height: Math.round(visible.height),
+            shown: top >= Math.max(0, console.top - visible.offsetTop) - 0.5 &&
+                   bottom <= Math.min(visible.height, console.bottom - visible.offsetTop) + 0.5,
+            scrolled: Math.round(view.scrollTop)};
+"""
+
+
 class PageProbes:
     """Reads the page's state through the browser's script; the browser's
     class gives script(source, *arguments) and press(key)."""
@@ -322,8 +391,31 @@ class PageProbes:
     def console_height(self):
         return self.script("return document.getElementById('session').getBoundingClientRect().height")
 
+    def field_in_view(self):
+        """Where the field of the line being typed is, in the visual viewport
+        (FIELD_IN_VIEW), or None while the page has not yet followed a change
+        of the viewport's size."""
+        return self.script(FIELD_IN_VIEW)
+
+    def frames_drawn(self, count=2):
+        """Waits until the browser has drawn that many more frames: the
+        page's observers of a change of size have run by then."""
+        self.script("""
+            let left = arguments[0];
+            return new Promise((done) => {
+                const next = () => (--left ? requestAnimationFrame(next) : done(null));
+                requestAnimationFrame(next);
+            });
+        """, count)
+
     def cut_words(self):
         return self.script(CUT_WORDS)
+
+    def cut_placeholders(self):
+        return self.script(CUT_PLACEHOLDERS)
+
+    def past_the_screen(self):
+        return self.script(PAST_THE_SCREEN)
 
     def low_contrast(self, ratio=4.5):
         return self.script(LOW_CONTRAST, ratio)

@@ -104,16 +104,8 @@ class WebKit(page_session.PageProbes):
     def __init__(self):
         from selenium import webdriver
 
-        read, write = os.pipe()
-        self.screen = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-nolisten", "tcp",
-                                        "-screen", "0", "1100x1000x24"],
-                                       pass_fds=[write], stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as display:
-            number = display.readline().strip()
-        if not number:
-            raise AssertionError("Xvfb gave no display")
-        os.environ["DISPLAY"] = ":" + number
+        self.screen = page_session.XScreen()
+        os.environ["DISPLAY"] = self.screen.display
         options = webdriver.WebKitGTKOptions()
         options.binary_location = glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser")[0]
         options.add_argument("--automation")
@@ -124,8 +116,7 @@ class WebKit(page_session.PageProbes):
         try:
             self.driver.quit()
         finally:
-            self.screen.terminate()
-            self.screen.wait()
+            self.screen.close()
 
     def script(self, source, *arguments):
         return self.driver.execute_script(source, *arguments)
@@ -187,7 +178,7 @@ class Engine:
     def test_the_page_runs_opened_from_a_file(self):
         self.run_script(read_table()[0], "file://" + PAGE + "/")
 
-    def test_no_word_is_cut_and_every_text_has_its_contrast_in_a_phones_width(self):
+    def test_no_word_or_placeholder_is_cut_and_every_text_has_its_contrast_in_a_phones_width(self):
         with open(os.path.join(PAGE, "index.html"), encoding="utf-8") as html:
             starting = page_session.text_of(html.read(), "starting")
         self.addCleanup(self.page.resize, 1100, 1000)
@@ -201,6 +192,7 @@ class Engine:
                                    lambda: page_session.NOTICE in self.page.lines()[-1])
                 self.page.script(page_session.SHOW_STARTING, starting)
                 self.assertEqual(self.page.cut_words(), [])
+                self.assertEqual(self.page.cut_placeholders(), [])
                 self.assertEqual(self.page.low_contrast(), [])
 
 
@@ -218,6 +210,20 @@ class InFirefox(Engine, page_session.SessionTest):
 
     def test_text_inserted_with_no_key_event_reaches_the_program(self):
         self.run_script(TYPED, self.server.url, self.page.insert)
+
+    def test_the_line_being_typed_stays_in_view_when_the_phone_turns(self):
+        self.addCleanup(self.page.resize, 1100, 1000)
+        self.page.resize(390, 844)
+        self.page.load(self.server.url + "index.html?/d")
+        for key in [key_for(w) for w in "65535 <Enter> y".split()] * 18 + [key_for("9")]:
+            self.page.type(key)
+        self.page.wait_for("the number typed",
+                           lambda: self.page.lines()[-1:] == [page_session.TEXT_OF["prompt"] + " 9"])
+        for width, height in [(844, 390), (390, 844), (390, 500)]:
+            with self.subTest(f"{width}x{height}"):
+                self.page.resize(width, height)
+                self.wait_for(lambda: (self.page.field_in_view() or {}).get("shown"),
+                              lambda: "out of sight: %r" % self.page.field_in_view())
 
 
 class InWebKit(Engine, page_session.SessionTest):

@@ -19,13 +19,17 @@ from a file and served.
 usage: test_page.py PAGE_FOLDER NATIVE_PROGRAM SCREENSHOT_FOLDER AXE_SCRIPT PAGE_ZIP
 """
 
+import json
 import os
+import re
 import resource
 import shutil
+import struct
 import subprocess
 import sys
 import unittest
 import zipfile
+import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -154,16 +158,81 @@ class KeyScripts(PageTest):
         self.run_script(session, served.url)
 
 
+LICENCE_LINE = "SPDX-License-Identifier: MIT (LICENSE.txt)"
+
+
+def png_chunks(data):
+    """A PNG file's chunks, as (kind, data), after its signature."""
+    assert data.startswith(b"\x89PNG\r\n\x1a\n"), "not a PNG file"
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.append((kind, data[at + 8:at + 8 + length]))
+        at += 12 + length
+    return chunks
+
+
+def png_rows(data):
+    """An 8-bit RGBA PNG file's rows of pixels, unfiltered."""
+    chunks = png_chunks(data)
+    width, height, depth, colour = struct.unpack(">IIBB", dict(chunks)[b"IHDR"][:10])
+    assert (depth, colour) == (8, 6), "not 8-bit RGBA"
+    raw = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    stride, rows, previous = width * 4, [], bytes(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up, corner = previous[x], previous[x - 4] if x >= 4 else 0
+            guess = left + up - corner
+            nearest = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                          (abs(guess - corner), 2, corner))[2]
+            line[x] = (line[x] + [0, left, up, (left + up) // 2, nearest][kind]) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    return rows
+
+
 class ShippedFiles(unittest.TestCase):
     def test_each_file_names_its_licence_and_asks_for_no_file_that_is_not_there(self):
         for name in sorted(os.listdir(PAGE)):
-            with self.subTest(name), open(os.path.join(PAGE, name), encoding="utf-8") as file:
-                text = file.read()
+            with self.subTest(name), open(os.path.join(PAGE, name), "rb") as file:
+                data = file.read()
                 if name == "LICENSE.txt":
                     continue
-                self.assertIn("SPDX-License-Identifier: MIT (LICENSE.txt)", text.split("\n", 3)[1]
+                if name.endswith(".png"):
+                    comments = [body for kind, body in png_chunks(data) if kind == b"tEXt"]
+                    self.assertTrue(any(LICENCE_LINE.encode() in body for body in comments))
+                    continue
+                text = data.decode("utf-8")
+                if name.endswith(".json"):  # a format with no comments: LICENSE.txt beside it
+                    for icon in json.loads(text)["icons"]:
+                        self.assertTrue(os.path.isfile(os.path.join(PAGE, icon["src"])), icon["src"])
+                    continue
+                self.assertIn(LICENCE_LINE, text.split("\n", 3)[1]
                               if text.startswith("<!DOCTYPE") else text.split("\n", 1)[0])
                 self.assertNotIn("sourceMappingURL", text)
+
+    def test_the_icons_are_the_pages_mark_as_its_script_draws_it(self):
+        sys.path.insert(0, os.path.join(page_session.ROOT, "src", "platforms", "web"))
+        import make_icons
+        with open(os.path.join(PAGE, "favicon.svg"), encoding="utf-8") as file:
+            self.assertEqual(file.read(), make_icons.svg())
+        with open(os.path.join(PAGE, "manifest.json"), encoding="utf-8") as file:
+            icons = {icon["src"]: icon for icon in json.load(file)["icons"]}
+        self.assertEqual(sorted(icons), sorted(make_icons.ICONS))
+        for name, (size, maskable) in make_icons.ICONS.items():
+            with self.subTest(name), open(os.path.join(PAGE, name), "rb") as file:
+                self.assertEqual(icons[name]["sizes"], f"{size}x{size}")
+                self.assertEqual(icons[name]["purpose"], "maskable" if maskable else "any")
+                self.assertTrue(png_rows(file.read()) == make_icons.pixels(size, maskable),
+                                "not the pixels make_icons.py draws")
+
+    def test_the_service_worker_keeps_every_file_the_page_loads(self):
+        with open(os.path.join(PAGE, "service-worker.js"), encoding="utf-8") as file:
+            kept = re.search(r"const pageFiles = \[(.*)\];", file.read()).group(1)
+        self.assertEqual(sorted(re.findall(r"'([^']+)'", kept)),
+                         sorted(set(os.listdir(PAGE)) - {"LICENSE.txt", "service-worker.js"}))
 
 
 class OpenPage(PageTest):
@@ -338,6 +407,10 @@ class PasteAndWords(OpenPage):
 # Phones, in portrait, with the on-screen keyboard open (a shorter screen
 # stands in for it), and in landscape with and without it.
 PHONES = [(360, 640), (390, 844), (412, 915), (430, 932), (844, 390), (390, 480), (844, 220)]
+# A phone in portrait, its keyboard opened and closed, turned and turned back,
+# and its keyboard opened in landscape.
+TURNS = [(390, 844), (390, 500), (390, 844), (844, 390), (390, 844), (390, 380), (844, 220),
+         (390, 844)]
 # Shown in screenshots, light and dark.
 SHOWN = PHONES[:5]
 # The narrowest phones and the widest in portrait, where no word may be cut.
@@ -555,6 +628,7 @@ class OnAPhone(PageTest):
                 self.whole_run(width, height)
                 self.page.script(page_session.SHOW_STARTING, starting)
                 self.assertEqual(self.page.cut_words(), [])
+                self.assertEqual(self.page.cut_placeholders(), [])
 
     def test_text_and_controls_are_large_enough_and_every_text_has_its_contrast(self):
         for scheme in ("light", "dark"):
@@ -564,6 +638,7 @@ class OnAPhone(PageTest):
                     self.assertEqual(self.page.low_contrast(), [])
                     self.assertEqual(self.page.small_text(14), [])
                     self.assertEqual(self.page.small_controls(44), [])
+                    self.assertEqual(self.page.past_the_screen(), [])
                     self.page.driver.save_screenshot(
                         os.path.join(SCREENSHOTS, f"phone-{width}x{height}-{scheme}.png"))
         # Light and dark are two faces, not one.
@@ -572,6 +647,34 @@ class OnAPhone(PageTest):
             emulate_phone(self.page, 360, 640, scheme)
             backgrounds.add(self.page.script("return getComputedStyle(document.body).backgroundColor"))
         self.assertEqual(len(backgrounds), 2)
+
+    def test_the_line_being_typed_stays_in_view_as_the_screen_changes(self):
+        # A history longer than the screen, and a number being typed: the
+        # keyboard opens and closes, the phone turns and turns back, and with
+        # no key pressed the line being typed shows each time.
+        emulate_phone(self.page, *TURNS[0])
+        self.page.load(self.server.url + "index.html?/d")
+        for _ in range(18):
+            self.page.type(Key(b"65535", "65535"))
+            self.page.type(Key(b"\r", Keys.ENTER))
+            self.page.type(Key(b"y", "y"))
+        self.page.type(Key(b"9", "9"))
+        self.page.wait_for("the number typed", lambda: self.page.lines()[-1:] == [f"{PROMPT} 9"])
+        for width, height in TURNS[1:]:
+            with self.subTest(f"{width}x{height}"):
+                emulate_phone(self.page, width, height)
+                self.wait_for(lambda: (self.page.field_in_view() or {}).get("shown"),
+                              lambda: "out of sight: %r" % self.page.field_in_view())
+                self.page.driver.save_screenshot(
+                    os.path.join(SCREENSHOTS, f"typing-{width}x{height}.png"))
+        # A reader who has scrolled back through the history is left there.
+        self.page.script("document.getElementById('session').scrollTop = 0")
+        self.page.frames_drawn()
+        for width, height in TURNS[1:3]:
+            emulate_phone(self.page, width, height)
+            self.page.wait_for("the page to follow the size", self.page.field_in_view)
+            self.page.frames_drawn()
+            self.assertEqual(self.page.field_in_view()["scrolled"], 0, f"moved at {width}x{height}")
 
     def test_the_console_keeps_the_screen_on_every_phone(self):
         for width, height in PHONES:
@@ -592,6 +695,169 @@ class OnAPhone(PageTest):
                 self.assertTrue(view["caretShown"], "the field is out of sight")
                 self.assertNotRegex(view["viewport"], "user-scalable|maximum-scale",
                                     "pinch-zoom is disabled")
+
+
+class AnApp(PageTest):
+    """The page served, kept by its service worker: installable, and opened
+    again with its server gone. Each test has a server, and so an origin and
+    a worker, of its own; the tests have a browser of their own, whose
+    workers' words (an update refused by a server that is gone) reach no
+    other test's log."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.own_page = Page()
+        cls.addClassCleanup(cls.own_page.close)
+
+    def setUp(self):
+        super().setUp()
+        self.page = self.own_page
+        self.page.errors()  # what a test before left in the log is not this test's
+
+    def serve_a_copy(self):
+        folder = os.path.join(self.folder, "page")
+        shutil.copytree(PAGE, folder)
+        server = Server(folder)
+        self.addCleanup(server.close)
+        return folder, server
+
+    def open_kept(self, url):
+        """Loads the page and waits until its worker has kept its files and
+        answers for the page; gives the names of the caches."""
+        self.page.load(url)
+        self.page.wait_for("the service worker", lambda: self.page.script(
+            "return navigator.serviceWorker.controller !== null"))
+        return self.caches()
+
+    def caches(self):
+        return self.page.script("return caches.keys()")
+
+    def converts(self, url, shown):
+        self.page.load(url + "index.html?1Ah%20/b")
+        self.page.wait_for("the result", lambda: QUESTION in self.page.lines()[-1:])
+        self.assertIn(f"{TEXT_OF['bin']} 11010B", self.page.lines())
+        self.page.driver.save_screenshot(os.path.join(SCREENSHOTS, shown))
+
+    def test_chromium_finds_nothing_that_stops_an_install(self):
+        folder, server = self.serve_a_copy()
+        self.open_kept(server.url + "index.html")
+        self.assertEqual(self.page.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
+        manifest = self.page.cdp("Page.getAppManifest")
+        self.assertEqual(manifest["errors"], [])
+        manifest = json.loads(manifest["data"])
+        self.assertEqual(manifest["display"], "standalone")
+        dark = manifest["user_preferences"]["color_scheme_dark"]
+        self.assertNotEqual(dark["background_color"], manifest["background_color"])
+        self.assertEqual({(icon["sizes"], icon["purpose"]) for icon in manifest["icons"]},
+                         {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")})
+
+    def test_once_opened_the_page_opens_again_and_converts_with_its_server_gone(self):
+        folder, server = self.serve_a_copy()
+        self.open_kept(server.url + "index.html")
+        server.close()
+        self.converts(server.url, "offline.png")
+        self.assertEqual(self.page.errors(), [])
+
+    def test_the_page_says_so_when_it_cannot_keep_its_files(self):
+        folder, server = self.serve_a_copy()
+        os.remove(os.path.join(folder, "service-worker.js"))
+        self.page.load(server.url + "index.html")
+        status = lambda: self.page.script("return document.getElementById('status').textContent")
+        self.page.wait_for("the page to say so", lambda: status().startswith("Not kept for use offline"))
+        self.assertEqual(self.page.lines()[-1:], [PROMPT])
+
+    def test_a_new_releases_files_replace_the_old_ones_at_the_next_visit(self):
+        folder, server = self.serve_a_copy()
+        old, = self.open_kept(server.url + "index.html")
+        # A new release: a page of new text, and a worker of a new name.
+        page = os.path.join(folder, "index.html")
+        with open(page, encoding="utf-8") as file:
+            text = file.read()
+        with open(page, "w", encoding="utf-8") as file:
+            file.write(text.replace("<title>", "<title>New: "))
+        worker = os.path.join(folder, "service-worker.js")
+        with open(worker, encoding="utf-8") as file:
+            text = file.read()
+        with open(worker, "w", encoding="utf-8") as file:
+            file.write(re.sub(r"const release = '(\w+)'", "const release = 'new'", text))
+        # The next visit has the old page, and keeps the new files in place
+        # of the old; the visit after it has the new page, with the server
+        # gone too, and the page has said nothing of it.
+        self.page.load(server.url + "index.html")
+        self.page.wait_for("the new files kept in place of the old", lambda: self.caches() == [
+            old.rsplit(" ", 1)[0] + " new"])
+        self.page.load(server.url + "index.html")
+        self.assertTrue(self.page.script("return document.title").startswith("New: "))
+        server.close()
+        self.converts(server.url, "offline-new-release.png")
+        self.assertTrue(self.page.script("return document.title").startswith("New: "))
+        self.assertEqual(self.page.script("return document.getElementById('status').textContent"),
+                         "Running.")
+        self.assertEqual(self.page.errors(), [])
+
+
+class AppWindow(page_session.PageProbes):
+    """Chromium showing the page in a window of its own with no browser
+    around it, as an installed app opens (--app), on an Xvfb screen: the
+    installing itself is a question the browser puts to its user, which
+    Chromium's protocol does not give its headless or scripted browser."""
+
+    def __init__(self, url, width, height, folder):
+        self.screen = page_session.XScreen()
+        options = webdriver.ChromeOptions()
+        options.binary_location = shutil.which("chromium")
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        for argument in (f"--app={url}", f"--window-size={width},{height}", "--no-first-run",
+                         f"--user-data-dir={folder}",
+                         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"):
+            options.add_argument(argument)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        try:
+            self.driver = webdriver.Chrome(options=options, service=Service(
+                shutil.which("chromedriver"), env=dict(os.environ, DISPLAY=self.screen.display)))
+        except BaseException:
+            self.screen.close()
+            raise
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.screen.close()
+
+    def script(self, source, *arguments):
+        return self.driver.execute_script(source, *arguments)
+
+    def press(self, key):
+        self.driver.find_element(By.ID, "keys").send_keys(key.press)
+
+    errors = Page.errors
+
+
+class AsAnApp(PageTest):
+    def test_opened_as_an_app_the_page_runs_standalone_and_again_with_its_server_gone(self):
+        folder = os.path.join(self.folder, "page")
+        shutil.copytree(PAGE, folder)
+        server = Server(folder)
+        self.addCleanup(server.close)
+        app = AppWindow(server.url + "index.html?/h", 412, 915, os.path.join(self.folder, "profile"))
+        self.addCleanup(app.close)
+        app.watch()
+        self.assertTrue(app.script("return matchMedia('(display-mode: standalone)').matches"))
+        app.wait_for("the service worker",
+                     lambda: app.script("return navigator.serviceWorker.controller !== null"))
+        for shown in ("app.png", "app-offline.png"):
+            app.wait_for("the prompt", lambda: app.lines()[-1:] == [PROMPT])
+            for word in ("1Ah", Keys.ENTER):
+                app.type(Key(b"", word))
+            app.wait_for("the result", lambda: app.lines()[-1:] == [QUESTION])
+            self.assertIn(f"{TEXT_OF['hex']} 1AH", app.lines())
+            app.driver.save_screenshot(os.path.join(SCREENSHOTS, shown))
+            server.close()
+            app.driver.refresh()
+            app.watch()
+        self.assertEqual(app.errors(), [])
 
 
 class NothingForAxe(OpenPage):

@@ -28,8 +28,9 @@ set(programScript ${webOutput}/program.js)
 # The page's own files, all Quorvane's, with Quorvane's licence beside them.
 set(pageCopies)
 foreach(source
-        ${webPageSources}/index.html ${webPageSources}/page.js ${webPageSources}/page.css
-        ${webPageSources}/favicon.svg)
+        ${webPageSources}/index.html ${webPageSources}/page.js
+        ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
+        ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
     get_filename_component(name ${source} NAME)
     list(APPEND pageCopies "${source}|${webOutput}/${name}")
 endforeach()
@@ -39,6 +40,17 @@ foreach(copy ${pageCopies})
     string(REGEX REPLACE "^.*\\|" "" file "${copy}")
     list(APPEND pageFiles ${file})
 endforeach()
+# The service worker keeps every file the page loads, for use offline
+# (src/platforms/web/service-worker.cmake).
+set(serviceWorker ${webOutput}/service-worker.js)
+set(keptFiles ${programScript} ${pageFiles})
+list(FILTER keptFiles EXCLUDE REGEX "/LICENSE\\.txt$")
+set(keptNames)
+foreach(file ${keptFiles})
+    get_filename_component(name ${file} NAME)
+    list(APPEND keptNames ${name})
+endforeach()
+list(APPEND pageFiles ${serviceWorker})
 set(webFolder quorvane-${PROJECT_VERSION}-web)
 set(webShipping
     ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
@@ -107,5 +119,13 @@ foreach(copy ${pageCopies})
         DEPENDS ${source} ${inputs}
         VERBATIM)
 endforeach()
+add_custom_command(
+    OUTPUT ${serviceWorker}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${webPageSources}/service-worker.js -DWORKER=${serviceWorker}
+            -DFOLDER=${webOutput} "-DFILES=${keptNames}"
+            -P ${PROJECT_SOURCE_DIR}/src/platforms/web/service-worker.cmake
+    DEPENDS ${webPageSources}/service-worker.js ${PROJECT_SOURCE_DIR}/src/platforms/web/service-worker.cmake
+            ${keptFiles}
+    VERBATIM)
 set(QUORVANE_WEB_PAGE ${webOutput}/index.html)
 set(QUORVANE_WEB_ZIP ${QUORVANE_WEB_FOLDER}/${webFolder}.zip)

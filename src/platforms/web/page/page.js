@@ -269,6 +269,48 @@
         follow();
     }
 
+    // A console at its end stays there when its size changes (an on-screen
+    // keyboard opens or closes, the phone turns, the window is resized), so
+    // that the line being typed stays in sight with no key pressed; one
+    // scrolled back through the history is left where it is. Whether it was
+    // at its end is known from its last scroll, since a change of size
+    // moves no scroll position itself. A scroll reported once the size has
+    // changed, before the change is seen here, says nothing of where the
+    // console was (a browser may report a scroll of the old size late).
+    function keepTheEndInView(view) {
+        let atEnd = true;
+        let width = 0;
+        let height = 0;
+        view.addEventListener('scroll', () => {
+            if (view.clientWidth === width && view.clientHeight === height)
+                atEnd = view.scrollHeight - view.clientHeight - view.scrollTop < 2;
+        });
+        new ResizeObserver(() => {
+            width = view.clientWidth;
+            height = view.clientHeight;
+            if (atEnd)
+                view.scrollTop = view.scrollHeight;
+        }).observe(view);
+    }
+
+    // Served, the page is an app (its manifest) and keeps its files with a
+    // service worker, so that it installs and opens again with no network;
+    // opened from a file, it has its files already, and a browser refuses
+    // it the manifest. It says nothing unless keeping its files fails.
+    function keepForUseOffline() {
+        if (!/^https?:$/.test(location.protocol))
+            return;
+        const manifest = document.createElement('link');
+        manifest.rel = 'manifest';
+        manifest.href = 'manifest.json';
+        document.head.append(manifest);
+        if (!('serviceWorker' in navigator))
+            return;
+        navigator.serviceWorker.register('service-worker.js').catch((error) => {
+            status.textContent = `Not kept for use offline: ${error.message}`;
+        });
+    }
+
     const field = document.getElementById('command-line');
     const status = document.getElementById('status');
     const view = document.getElementById('session');
@@ -388,9 +430,11 @@
     // a line break (a browser takes them out of a text field), which the
     // program refuses in a command line, as its manual says.
     followVisibleHeight();
+    keepTheEndInView(view);
     listen();
     const commandLine = commandLineFromAddress();
     field.value = commandLine;
     startRun(commandLine);
     keys.focus({preventScroll: true});
+    window.addEventListener('load', keepForUseOffline);
 })();
