@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 /*
- * The least a program can spend on Quorvane's output: the same bytes through
- * the same write calls, with nothing around them but the C library's start.
+ * What a careful C program spends on Quorvane's output: the same bytes, with
+ * nothing around them but the C library's start and the work itself.
  *
  *   floor NUMBER   as `quorvane NUMBER /b`: the number in binary, the question,
  *                  one answer byte read (the benchmark gives it no input)
@@ -10,9 +11,11 @@
  * It parses and formats every number for real, but only as far as its own
  * input needs: decimal, H and B numbers, lines ended by LF.
  *
- * Built with -DGATHER it is the gathering floor: the same bytes, gathered in
- * a buffer as large as Quorvane's and written once before each read of input
- * and once at the end.
+ * Input is read a 64 KiB block at a time and each line is parsed where it
+ * lies in the block, never copied out of it. Built with -DGATHER it is the
+ * gathering floor: every text is gathered into a 64 KiB buffer, written out
+ * before each read of input, at the end, and whenever the next text would
+ * not fit. Without it, it makes a write call per text.
  */
 #include <stdint.h>
 #include <string.h>
@@ -29,8 +32,10 @@ static const char decimalLabel[] = TEXT_DEC;
 static const char hexLabel[] = TEXT_HEX;
 static const char binaryLabel[] = TEXT_BIN;
 
+#define BLOCK 65536
+
 #ifdef GATHER
-static char output[48 * 4096];
+static char output[BLOCK];
 static size_t outputUsed;
 
 static void flush(void)
@@ -40,7 +45,7 @@ static void flush(void)
     outputUsed = 0;
 }
 
-static void emit(const char* bytes, size_t count)
+static inline void emit(const char* bytes, size_t count)
 {
     if (count > sizeof output - outputUsed)
         flush();
@@ -50,7 +55,7 @@ static void emit(const char* bytes, size_t count)
 #else
 static void flush(void) {}
 
-static void emit(const char* bytes, size_t count)
+static inline void emit(const char* bytes, size_t count)
 {
     (void)!write(1, bytes, count);
 }
@@ -58,19 +63,32 @@ static void emit(const char* bytes, size_t count)
 
 #define put(text) emit(text, sizeof text - 1)
 
-static unsigned char input[4096];
+/* One byte more than a block, for the LF that stops every scan for a line
+   end at the end of what was read. */
+static unsigned char input[BLOCK + 1];
 static size_t inputNext, inputEnd;
+
+/* Moves what is left unread to the front and reads after it; 0 at the end
+   of input. Whoever drives the program sees all of its output first. */
+static int refill(void)
+{
+    flush();
+    size_t kept = inputEnd - inputNext;
+    memmove(input, input + inputNext, kept);
+    inputNext = 0;
+    inputEnd = kept;
+    ssize_t count = read(0, input + kept, BLOCK - kept);
+    if (count <= 0)
+        return 0;
+    inputEnd += (size_t)count;
+    input[inputEnd] = '\n';
+    return 1;
+}
 
 static int nextByte(void)
 {
-    if (inputNext == inputEnd) {
-        flush();
-        ssize_t count = read(0, input, sizeof input);
-        if (count <= 0)
-            return -1;
-        inputNext = 0;
-        inputEnd = (size_t)count;
-    }
+    if (inputNext == inputEnd && !refill())
+        return -1;
     return input[inputNext++];
 }
 
@@ -82,7 +100,7 @@ static int digitValue(char c)
     return c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
 }
 
-static int parse(const char* text, size_t length, uint16_t* value)
+static int parse(const unsigned char* text, size_t length, uint16_t* value)
 {
     if (length == 0)
         return 0;
@@ -97,7 +115,7 @@ static int parse(const char* text, size_t length, uint16_t* value)
         return 0;
     uint32_t result = 0;
     for (size_t i = 0; i < length; ++i) {
-        unsigned digit = (unsigned)digitValue(text[i]);
+        unsigned digit = (unsigned)digitValue((char)text[i]);
         if (digit >= radix)
             return 0;
         result = result * radix + digit;
@@ -122,10 +140,20 @@ static void show(uint16_t value, unsigned radix, char suffix)
     emit(p, (size_t)(end - p));
 }
 
+static void showAll(uint16_t value)
+{
+    put(decimalLabel);
+    show(value, 10, 0);
+    put(hexLabel);
+    show(value, 16, 'H');
+    put(binaryLabel);
+    show(value, 2, 'B');
+}
+
 static int oneShot(const char* number)
 {
     uint16_t value;
-    if (parse(number, strlen(number), &value)) {
+    if (parse((const unsigned char*)number, strlen(number), &value)) {
         put(binaryLabel);
         show(value, 2, 'B');
     } else {
@@ -138,29 +166,47 @@ static int oneShot(const char* number)
     return 0;
 }
 
+/* The next line where it lies, its LF taken; NULL at the end of input. A
+   line cut by the end of a block is moved to the front and read on. */
+static const unsigned char* nextLine(size_t* length)
+{
+    if (inputNext == inputEnd && !refill())
+        return NULL;
+    const unsigned char* line = input + inputNext;
+    const unsigned char* p = line;
+    for (;;) {
+        while (*p != '\n')
+            ++p;
+        if (p < input + inputEnd)
+            break;
+        size_t scanned = (size_t)(p - line);
+        if (!refill()) {
+            /* The last line, with no LF after it. */
+            *length = scanned;
+            inputNext = inputEnd;
+            return input;
+        }
+        line = input;
+        p = line + scanned;
+    }
+    *length = (size_t)(p - line);
+    inputNext = (size_t)(p + 1 - input);
+    return line;
+}
+
 static int session(void)
 {
-    char line[18];
     for (;;) {
         put(prompt);
-        size_t length = 0;
-        int byte;
-        while ((byte = nextByte()) >= 0 && byte != '\n')
-            if (length < sizeof line)
-                line[length++] = (char)byte;
-        if (byte < 0 && length == 0)
+        size_t length;
+        const unsigned char* line = nextLine(&length);
+        if (line == NULL)
             return 0;
         uint16_t value;
-        if (parse(line, length, &value)) {
-            put(decimalLabel);
-            show(value, 10, 0);
-            put(hexLabel);
-            show(value, 16, 'H');
-            put(binaryLabel);
-            show(value, 2, 'B');
-        } else {
+        if (parse(line, length, &value))
+            showAll(value);
+        else
             put(invalid);
-        }
         put(question);
         int answer = nextByte();
         if (answer < 0 || (answer & ~0x20) == 'N')

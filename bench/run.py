@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Measures what Quorvane costs against two floor programs and against the tools
 a user would pick instead, and prints two tables (Markdown, for docs/benchmarks.md):
 the long piped session, and everything else.
@@ -41,6 +42,13 @@ CONVERSIONS = 100_000
 ONE_SHOT_NUMBER = "1Ah"
 # The one-shot run judged against the floor: one number at the prompt, then N.
 ONE_SHOT_INPUT = b"1\nN\n"
+# The goals, each against the gathering floor: the piped session's
+# instructions and wall time, and a one-shot run's instructions.
+SESSION_GOAL = 1.2
+ONE_SHOT_GOAL = 1.6
+# A floor is only one if it is at least this cheap: instructions per
+# conversion of its piped session, and faster than Quorvane.
+FLOOR_SESSION_MOST = 800
 MULTIARCH = subprocess.run(["gcc", "-print-multiarch"], capture_output=True,
                            text=True).stdout.strip()
 MUSL_SPECS = f"/usr/lib/{MULTIARCH.replace('-gnu', '-musl')}/musl-gcc.specs"
@@ -52,7 +60,7 @@ def static_programs():
         glob.glob(os.path.join(BUILD, "linux-*", "package", "quorvane")))
 
 # command -> Debian package
-TOOLS = {"valgrind": "valgrind", "/usr/bin/time": "time", "strace": "strace", "hyperfine": "hyperfine",
+TOOLS = {"valgrind": "valgrind", "taskset": "util-linux", "/usr/bin/time": "time", "strace": "strace", "hyperfine": "hyperfine",
          "bc": "bc", "cmake": "cmake", "cc": "gcc", "python3": "python3", "dash": "dash"}
 
 # The peers a user would write for a long job: each reads one decimal number a
@@ -93,7 +101,7 @@ def ensure_tools():
 
 
 def build():
-    jobs = str(os.cpu_count() or 2)
+    jobs = str(len(os.sched_getaffinity(0)))
     quiet = {"stdout": subprocess.DEVNULL}
     log("building the static program (and QUORVANE.COM) in build-bench")
     run(["cmake", "-S", ROOT, "-B", BUILD, "-DCMAKE_BUILD_TYPE=Release",
@@ -277,16 +285,25 @@ def profile(command, stdin_path, name):
 # --- wall time ----------------------------------------------------------------
 
 def median_wall(commands, runs, shell):
-    """Median wall time in seconds of each command, run by hyperfine."""
-    with tempfile.NamedTemporaryFile(suffix=".json") as export:
-        options = ["--warmup", str(max(1, runs // 10)), "--runs", str(runs),
-                   "--style", "none", "--export-json", export.name]
-        if not shell:
-            options.append("-N")
-        run(["hyperfine"] + options + commands,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        results = json.load(open(export.name))["results"]
-    return [result["median"] for result in results]
+    """Median wall time in seconds of each command, run by hyperfine on one
+    core, the same for all (a pipe's two ends included), in rounds that take
+    each command in turn, so that a change in the machine's load falls on
+    all of them alike."""
+    core = max(os.sched_getaffinity(0))
+    rounds = min(runs, 10)
+    times = [[] for _ in commands]
+    for _ in range(rounds):
+        with tempfile.NamedTemporaryFile(suffix=".json") as export:
+            options = ["--warmup", str(max(1, runs // rounds // 10)), "--runs", str(runs // rounds),
+                       "--style", "none", "--export-json", export.name]
+            if not shell:
+                options.append("-N")
+            run(["taskset", "-c", str(core), "hyperfine"] + options + commands,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            results = json.load(open(export.name))["results"]
+        for measured, result in zip(times, results):
+            measured.extend(result["times"])
+    return [sorted(measured)[len(measured) // 2] for measured in times]
 
 
 # --- system calls and memory ------------------------------------------------------
@@ -365,17 +382,35 @@ def verdict(met, goal):
     return f"{goal}: {'met' if met else '**missed**'}"
 
 
+def one_shot_names():
+    """Quorvane and the floors under names of one length in one folder, for
+    the one-shot runs: musl's start walks the program's path (argv[0]) a
+    byte at a time, some six instructions a byte, so a program with a longer
+    path would pay for it beside its work."""
+    folder = os.path.join(WORK, "one-shot")
+    os.makedirs(folder, exist_ok=True)
+    links = []
+    for program, name in ((QUORVANE, "quorvane"), (GATHERING_FLOOR, "floor-ga"), (FLOOR, "floor-wr")):
+        link = os.path.join(folder, name)
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(program, link)
+        links.append(link)
+    return links
+
+
 def programs():
     """The one-shot commands and the piped sessions: label, command, standard
     input. Quorvane comes first, the floor to judge it by second."""
     session, bc_session, plain, bc_one_shot, short, one_shot_input = write_inputs()
+    quorvane, gathering_floor, floor = one_shot_names()
     one_shot = [
-        ("quorvane /d/h/b, input 1 N", [QUORVANE, "/d/h/b"], one_shot_input),
-        ("gathering floor, input 1 N", [GATHERING_FLOOR], one_shot_input),
-        ("floor, a write per text, input 1 N", [FLOOR], one_shot_input),
+        ("quorvane /d/h/b, input 1 N", [quorvane, "/d/h/b"], one_shot_input),
+        ("gathering floor, input 1 N", [gathering_floor], one_shot_input),
+        ("floor, a write per text, input 1 N", [floor], one_shot_input),
         ("quorvane, dynamically linked", [QUORVANE_DYNAMIC, "/d/h/b"], one_shot_input),
-        ("quorvane 1Ah /b", [QUORVANE, ONE_SHOT_NUMBER, "/b"], os.devnull),
-        ("gathering floor 1Ah", [GATHERING_FLOOR, ONE_SHOT_NUMBER], os.devnull),
+        ("quorvane 1Ah /b", [quorvane, ONE_SHOT_NUMBER, "/b"], os.devnull),
+        ("gathering floor 1Ah", [gathering_floor, ONE_SHOT_NUMBER], os.devnull),
         ("/bin/true", ["/bin/true"], os.devnull),
         ("printf '%X\\n' 26", [shutil.which("printf") or "/usr/bin/printf", "%X\\n", "26"], os.devnull),
         ("bc, obase=2", ["bc", "-q", bc_one_shot], os.devnull),
@@ -397,9 +432,14 @@ def one_shot_rows(one_shot, runs):
     instructions = [profile(c, s, f"one-shot.{i}").total for i, (_, c, s) in enumerate(one_shot)]
     wall = median_wall([shlex.join(c) for _, c, _ in one_shot], runs, shell=False)
     floor_instructions, floor_wall = instructions[1], wall[1]
+    # Each Quorvane run is judged against the floor's run beside it.
+    judged = {0: 1, 4: 5}
     rows = []
     for i, (label, _, _) in enumerate(one_shot):
-        goal = verdict(instructions[0] <= 2.0 * floor_instructions, "≤ 2.0× floor") if i == 0 else ""
+        goal = ""
+        if i in judged:
+            goal = verdict(instructions[i] <= ONE_SHOT_GOAL * instructions[judged[i]],
+                           f"≤ {ONE_SHOT_GOAL}× the floor's run below it")
         rows.append(("one-shot, instructions" if i == 0 else "", label, count(instructions[i]),
                      ratio(instructions[i], floor_instructions), goal))
     for i, (label, _, _) in enumerate(one_shot):
@@ -427,10 +467,13 @@ def session_table(piped, runs):
                      count(instructions[i]), ratio(instructions[i], instructions[1]),
                      f"{writes / CONVERSIONS:.4f}", f"{writes:,} / {reads:,}"))
     writes, reads = calls[0]
-    goals = [verdict(wall[0] <= 1.2 * wall[1], "wall time ≤ 1.2× gathering floor"),
-             verdict(instructions[0] <= 1.2 * instructions[1],
-                     "instructions ≤ 1.2× gathering floor"),
-             verdict(writes <= reads + 1, "write calls ≤ reads of input + 1")]
+    goals = [verdict(wall[0] <= SESSION_GOAL * wall[1], f"wall time ≤ {SESSION_GOAL}× gathering floor"),
+             verdict(instructions[0] <= SESSION_GOAL * instructions[1],
+                     f"instructions ≤ {SESSION_GOAL}× gathering floor"),
+             verdict(writes <= reads + 1, "write calls ≤ reads of input + 1"),
+             verdict(instructions[1] <= FLOOR_SESSION_MOST and wall[1] < wall[0],
+                     f"the gathering floor ≤ {FLOOR_SESSION_MOST} instructions a conversion "
+                     "and faster than Quorvane")]
     return rows, goals, profiles[0], profiles[1]
 
 

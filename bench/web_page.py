@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Measures the web page: the size of what a browser loads (as stored, and
 gzipped as a static server would send each file), the time from the start of
 loading to the first prompt on the screen, in headless Chromium, on this

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # musl, the C library of every static Linux program (the host's, src/, and
 # each other machine's, src/platforms/linux/platform.cmake). A static program holds
 # its C library: musl's licence (MIT) asks only for its copyright notice

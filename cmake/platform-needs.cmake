@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Lists the Debian packages that the platforms' entries (src/platforms/*/platform.cmake) say
 # their builds and tests need, one a line: "needs <probe> <package>", or
 # "bare <probe> <package>" for one installed without what it recommends. The

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The one way another platform's program is built: quorvane_add_platform,
 # which each src/platforms/<name>/platform.cmake calls (that file is the
 # platform's entry; the top-level list includes every one of them).
@@ -217,17 +218,12 @@ function(quorvane_add_platform name)
     set(QUORVANE_PLATFORM_TESTS ${testFolders} PARENT_SCOPE)
     message(STATUS "${arg_TITLE}: ${arg_SIZE}")
 
-    # For the release's build record: the tools that made it, and the
-    # packages its build and tests need.
+    # For the release's build record: the tools that made it (what its
+    # tests alone need, the emulators and browsers, makes none of its bytes).
     set(tools ${QUORVANE_${upper}_CXX})
     foreach(tool ${arg_REQUIRES})
         list(APPEND tools ${${tool}})
     endforeach()
-    set(pairs ${arg_NEEDS} ${arg_BARE_NEEDS})
-    while(pairs)
-        list(POP_FRONT pairs probe package)
-        list(APPEND tools ${package})
-    endwhile()
     quorvane_release_tool(${tools})
 
     set(QUORVANE_${upper}_LINKED ${linked} PARENT_SCOPE)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # How every file of every program is compiled, stated once. The host's
 # libraries and program (src/core, src/host, src/platforms/posix) and every
 # other platform's program (src/platforms/<name>/CMakeLists.txt) take these

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The release: every file a user downloads, gathered into <build>/release/
 # by `cmake --build build --target release`, with SHA256SUMS over them. Two
 # builds of one commit, in any two folders of one machine, make the same
@@ -262,17 +263,28 @@ function(quorvane_add_release)
     set(buildinfo ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}.buildinfo)
     get_property(tools TARGET release PROPERTY QUORVANE_TOOLS)
     set(toolArguments)
-    # The host's compiler and C library, and what writes the archives.
+    # The host's compiler and C library, and what writes the archives and
+    # the packages.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so
         OUTPUT_VARIABLE hostLibrary OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    foreach(tool ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_COMMAND}
-            ${Python3_EXECUTABLE} ${QUORVANE_DPKG} ${tools})
+    find_package(Git QUIET)
+    find_program(QUORVANE_DPKG_DEB dpkg-deb)
+    find_program(QUORVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+    find_program(QUORVANE_FILE file)
+    foreach(tool ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_OBJCOPY}
+            ${CMAKE_COMMAND} ${Python3_EXECUTABLE} ${QUORVANE_DPKG} ${QUORVANE_DPKG_DEB}
+            ${QUORVANE_DPKG_SHLIBDEPS} ${QUORVANE_FILE} ${QUORVANE_GZIP} ${GIT_EXECUTABLE} ${tools})
         list(APPEND toolArguments --tool ${tool})
+    endforeach()
+    # Every file of the release before it, checked in it.
+    set(artifactArguments)
+    foreach(name ${names})
+        list(APPEND artifactArguments --artifact ${name})
     endforeach()
     list(APPEND names ${buildinfo})
     list(APPEND steps COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/buildinfo.py
         ${folder}/${buildinfo} --version ${PROJECT_VERSION} --epoch-file ${QUORVANE_SOURCE_DATE_FILE}
-        --sources ${PROJECT_SOURCE_DIR} ${toolArguments})
+        --sources ${PROJECT_SOURCE_DIR} --release ${folder} ${artifactArguments} ${toolArguments})
 
     list(JOIN names "\n" contents)
     file(CONFIGURE OUTPUT ${QUORVANE_RELEASE_CONTENTS} CONTENT "${contents}\n" @ONLY)
@@ -287,7 +299,8 @@ function(quorvane_add_release)
 endfunction()
 
 # Names a tool (a path) or a Debian package (name:architecture) that the
-# release's files are made with, for its build record.
+# release's files are made with, for its build record, which adds what they
+# depend on.
 function(quorvane_release_tool)
     set_property(TARGET release APPEND PROPERTY QUORVANE_TOOLS ${ARGN})
 endfunction()

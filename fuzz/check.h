@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_FUZZ_CHECK_H
 #define QUORVANE_FUZZ_CHECK_H
 

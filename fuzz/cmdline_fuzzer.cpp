@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any command tail through splitCommandTail and interpretParameters. The
 // tokens and the command line are each allocated on their own, and TokenArea
 // comes last in them, so AddressSanitizer's redzones after it catch any write

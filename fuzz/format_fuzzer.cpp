@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // formatNumber for every value and radix the input asks for: the text is the
 // value's digits and suffix, reads back as the value, and not one byte around
 // it is touched.

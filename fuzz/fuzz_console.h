@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_FUZZ_FUZZ_CONSOLE_H
 #define QUORVANE_FUZZ_FUZZ_CONSOLE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // parseNumber against a reading built on strtoul: both must agree on every
 // text, on its validity and on its value.
 #include <cstdint>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzzers with clang and runs each for a bounded time, starting from
 # a copy of its seed corpus so that what it finds stays out of the work tree.
 #   fuzz/run.sh [SECONDS_EACH] [BUILD_FOLDER]

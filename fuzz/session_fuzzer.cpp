@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole run: any command line and any standard input through the driver.
 // The run ends at the first end of input, its return code is 0 or 1, and the
 // conversation is exactly what a user must see: each prompt followed by a

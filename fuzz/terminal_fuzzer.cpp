@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any keys typed at a terminal, through the line editor and the single-key
 // reader, with pauses anywhere, and stops (Ctrl-Z, then fg) anywhere. The line
 // never passes its limit, holds no control byte, and is exactly what the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every program's sources, by platform: the one list of them. A platform is
 # its own folder (platforms/NAME, which holds its entry platform.cmake too)
 # and its list here; the core (core/), and what the host platforms share

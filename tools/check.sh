@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test, installing first what the tests need.
 set -euo pipefail
 cd "$(dirname "$0")/.."

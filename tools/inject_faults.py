@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How many one-token faults in the given sources the host's tests catch.
 
 A fault is one token of the code changed as a slip of the pen would change

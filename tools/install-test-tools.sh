@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, from Debian's packages, whatever the build and the tests need and
 # this machine lacks: what the host's build and tests need, listed here, and
 # what each platform's entry (src/platforms/*/platform.cmake) says its own need. Does
@@ -63,6 +64,10 @@ have npm || needed+=(npm)
 # which the release's signature test signs and verifies with.
 [ -e "/usr/lib/$(gcc -print-multiarch | sed 's/-gnu/-musl/')/musl-gcc.specs" ] || needed+=(musl-dev)
 have minisign || needed+=(minisign)
+# The locale and the time zone the release is rebuilt under, to show that
+# they change none of its bytes (tests/release).
+[ -e /usr/lib/locale/fr_FR.utf8 ] || needed+=(locales-all)
+[ -e /usr/share/zoneinfo/Asia/Tokyo ] || needed+=(tzdata)
 
 # Each line: needs|bare, then a command or an absolute path, then the package
 # that brings it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes an archive whose bytes depend on nothing but the files put in and
 one time, so that every build of the same sources makes the same archive:
 entries in sorted order, every one dated at the time given, owned by root

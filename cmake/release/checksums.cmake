@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes FOLDER/SHA256SUMS, in the form sha256sum -c reads, over the files
 # that CONTENTS names, one a line: every file of the release.
 #

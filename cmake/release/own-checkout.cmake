@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quorvane_own_checkout(RESULT FOLDER): RESULT is true when FOLDER is the top
 # of a git checkout of its own. Sources unpacked inside another project's
 # repository are not: that repository's commits say nothing of them.

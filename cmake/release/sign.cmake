@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Signs FOLDER/SHA256SUMS with minisign into FOLDER/SHA256SUMS.minisig when
 # QUORVANE_MINISIGN_KEY is set: the path of a minisign secret key, or the
 # key's text itself (as a CI secret holds it), which is then written, for

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT with the time every archive of the release is dated at, in
 # seconds since 1970: SOURCE_DATE_EPOCH when it is set, as reproducible
 # builds agree; else, in sources unpacked from the release's source archive,

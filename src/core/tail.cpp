@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/tail.h"
 
 namespace quorvane {
@@ -41,13 +42,12 @@ private:
     uint8_t* next_;
 };
 
-// Advances over blanks while remaining is above 0, counting each one off.
-void skipBlanks(const uint8_t*& position, uint8_t& remaining)
+// The first byte from position on that is not a blank, or end.
+const uint8_t* skipBlanks(const uint8_t* position, const uint8_t* end)
 {
-    while (remaining > 0 && isBlank(*position)) {
+    while (position < end && isBlank(*position))
         ++position;
-        --remaining;
-    }
+    return position;
 }
 
 }  // namespace
@@ -56,24 +56,24 @@ bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens)
 {
     tokens.tokenCount = 0;
     tokens.scanBudget = tokenAreaSize;
-    uint8_t remaining = tail[0];
-    if (remaining > commandTailTextLimit)
+    uint8_t length = tail[0];
+    if (length > commandTailTextLimit)
         return false;
-    const uint8_t* p = tail + 1;
+    const uint8_t* const end = tail + 1 + length;
     TokenWriter writer(tokens);
 
-    skipBlanks(p, remaining);
-    if (remaining == 0)
+    const uint8_t* p = skipBlanks(tail + 1, end);
+    if (p == end)
         return *p == carriageReturn;
 
-    while (remaining > 0) {
+    while (p < end) {
         uint8_t c = *p;
         if (c == carriageReturn)
             return true;  // a CR inside the text ends it; a token in progress is dropped
         if (c == '\0')
             return false;
         if (isBlank(c)) {
-            skipBlanks(p, remaining);
+            p = skipBlanks(p, end);
             if (!writer.endToken())
                 return false;
             continue;
@@ -83,7 +83,6 @@ bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens)
         if (!writer.put(c))
             return false;
         ++p;
-        --remaining;
     }
 
     if (writer.inToken())
@@ -91,24 +90,24 @@ bool splitCommandTail(const uint8_t* tail, CommandTokens& tokens)
     return *p == carriageReturn && writer.put('\0');
 }
 
-// A NUL found with the budget's very last byte is a failure too.
+// A NUL found with the budget's very last byte is a failure too. The budget
+// is counted in a local, as the bytes it walks could alias it.
 bool nextToken(CommandTokens& tokens, const uint8_t*& position)
 {
-    uint8_t& scanBudget = tokens.scanBudget;
-    if (scanBudget == 0)
-        return false;
+    uint8_t budget = tokens.scanBudget;
     const uint8_t* p = position;
-    bool foundEnd = false;
-    while (scanBudget > 0 && !foundEnd) {
-        foundEnd = (*p++ == '\0');
-        --scanBudget;
+    while (budget > 0) {
+        --budget;
+        if (*p++ == '\0') {
+            if (budget == 0)
+                break;
+            tokens.scanBudget = budget;
+            position = p;
+            return true;
+        }
     }
-    if (!foundEnd || scanBudget == 0) {
-        scanBudget = 0;
-        return false;
-    }
-    position = p;
-    return true;
+    tokens.scanBudget = 0;
+    return false;
 }
 
 }  // namespace quorvane

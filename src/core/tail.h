@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_CORE_TAIL_H
 #define QUORVANE_CORE_TAIL_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_CORE_TEXT_H
 #define QUORVANE_CORE_TEXT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The few C library functions the compiler may call on its own for block
 // copies and clears, even in freestanding code, for the programs that have
 // no C library (DOS and Windows). This file must be compiled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/argv_tail.h"
 
 #include "host/tail_builder.h"

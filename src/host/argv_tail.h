@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_HOST_ARGV_TAIL_H
 #define QUORVANE_HOST_ARGV_TAIL_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four console services of every host platform (POSIX, Windows, the
 // Node.js package), written once over the host its console gives
 // (PlatformHost, host_console.h).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_HOST_HOST_CONSOLE_H
 #define QUORVANE_HOST_HOST_CONSOLE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_HOST_OUTPUT_BUFFER_H
 #define QUORVANE_HOST_OUTPUT_BUFFER_H
 
@@ -65,9 +66,82 @@ public:
     __attribute__((no_sanitize("address"))) void appendText(const char* text)
     {
         char* start = bytes_;
-        char* out = start + __atomic_load_n(&used_, __ATOMIC_RELAXED);
-        const char* end = start + capacity;
+        size_t used = __atomic_load_n(&used_, __ATOMIC_RELAXED);
+        char* out = start + used;
         const char* in = text;
+        // A short text, as most are, far enough from the end of its page of
+        // memory and of the buffer, is copied with no check but for its end;
+        // the rest, rare, out of line.
+        if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize <= pageSize - shortText &&
+            used <= capacity - shortText) {
+            // Unrolled where a block is one register (SSE2, below); a loop
+            // elsewhere, as four copies of it at every text the program
+            // writes would swell a machine that has to take a block apart.
+#ifdef __SSE2__
+#pragma GCC unroll 4
+#else
+#pragma GCC unroll 1
+#endif
+            for (size_t blocks = shortText / sizeof(Block); blocks > 0; --blocks) {
+                Block block;
+                __builtin_memcpy(&block, in, sizeof block);
+                __builtin_memcpy(out, &block, sizeof block);
+                size_t length = zeroIndex(block);
+                if (length < sizeof block) {
+                    // Counted only once they are in place.
+                    __atomic_store_n(&used_, static_cast<size_t>(out + length - start), __ATOMIC_RELEASE);
+                    return;
+                }
+                in += sizeof block;
+                out += sizeof block;
+            }
+        }
+        appendRestOfText(text, in, out);
+    }
+
+    // Writes out what was gathered. A handler that ends the process may call
+    // it too, whether a POSIX signal handler or Windows's break handler on a
+    // thread of its own: a text still being appended is left out, and bytes
+    // a flush already under way has taken are not written twice.
+    void flush();
+
+private:
+    // No page of memory is smaller.
+    static constexpr __UINTPTR_TYPE__ pageSize = 4096;
+    // The most bytes appendText copies before it checks the page and the room again.
+    static constexpr size_t shortText = 4 * sizeof(Block);
+    static constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+    // The position of the block's first zero byte, or the block's size when
+    // it has none. Compared with zeros, each zero byte becomes all ones and
+    // every other byte zero; each half of that, as a number, then tells by
+    // its first set bit in memory order (the lowest of a little-endian
+    // number, the highest of a big-endian one) where its first zero lies.
+    static size_t zeroIndex(Block block)
+    {
+        Block zeros = block == Block{};
+#ifdef __SSE2__
+        // x86: one bit a byte, in memory order, in one instruction.
+        unsigned mask = static_cast<unsigned>(__builtin_ia32_pmovmskb128(zeros));
+        return mask == 0 ? sizeof(Block) : static_cast<unsigned>(__builtin_ctz(mask));
+#else
+        unsigned long long halves[2];
+        __builtin_memcpy(halves, &zeros, sizeof halves);
+        if ((halves[0] | halves[1]) == 0)
+            return sizeof(Block);
+        size_t half = halves[0] != 0 ? 0 : 1;
+        int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
+        return 8 * half + static_cast<unsigned>(bit) / 8;
+#endif
+    }
+
+    // Goes on with appendText from in, whose bytes before it are already in
+    // place up to out, checking the page and the room at every block.
+    __attribute__((no_sanitize("address"), noinline)) void appendRestOfText(const char* text,
+                                                                           const char* in, char* out)
+    {
+        char* start = bytes_;
+        const char* end = start + capacity;
         while (out <= end) {
             if (reinterpret_cast<__UINTPTR_TYPE__>(in) % pageSize > pageSize - sizeof(Block)) {
                 char byte = *in++;
@@ -91,38 +165,7 @@ public:
             appendTextToFullBuffer(text);
             return;
         }
-        // Counted only once they are in place.
         __atomic_store_n(&used_, static_cast<size_t>(out - start), __ATOMIC_RELEASE);
-    }
-
-    // Writes out what was gathered. A handler that ends the process may call
-    // it too, whether a POSIX signal handler or Windows's break handler on a
-    // thread of its own: a text still being appended is left out, and bytes
-    // a flush already under way has taken are not written twice.
-    void flush();
-
-private:
-    // No page of memory is smaller.
-    static constexpr __UINTPTR_TYPE__ pageSize = 4096;
-    static constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
-
-    // The position of the block's first zero byte, or the block's size when
-    // it has none. Compared with zeros, each zero byte becomes all ones and
-    // every other byte zero; each half of that, as a number, then tells by
-    // its first set bit in memory order (the lowest of a little-endian
-    // number, the highest of a big-endian one) where its first zero lies.
-    static size_t zeroIndex(Block block)
-    {
-        Block zeros = block == Block{};
-        unsigned long long halves[2];
-        __builtin_memcpy(halves, &zeros, sizeof halves);
-        for (size_t half = 0; half < 2; ++half) {
-            if (halves[half] != 0) {
-                int bit = littleEndian ? __builtin_ctzll(halves[half]) : __builtin_clzll(halves[half]);
-                return 8 * half + static_cast<unsigned>(bit) / 8;
-            }
-        }
-        return sizeof(Block);
     }
 
     void appendToFullBuffer(const char* bytes, size_t count);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/stream_input.h"
 
 #include "core/text.h"
@@ -22,10 +23,11 @@ bool isPlainByte(uint8_t byte)
 int StreamInput::peek()
 {
     if (next_ == end_ && !ended_) {
-        long count = read_(context_, buffer_, sizeof buffer_);
+        long count = read_(context_, buffer_, chunkSize);
         next_ = 0;
         end_ = count > 0 ? static_cast<size_t>(count) : 0;
         ended_ = count <= 0;
+        buffer_[end_] = 0;
     }
     return next_ < end_ ? buffer_[next_] : endOfInput;
 }
@@ -68,42 +70,41 @@ InputResult StreamInput::readLine(char* destination, uint8_t limit)
     if (peek() == endOfInput)
         return InputResult::Ended;
 
-    const uint16_t room = limit - 1;
-    uint16_t length = 0;
+    char* out = destination;
+    char* const full = destination + (limit - 1);
     bool usable = true;
-    while (peek() != endOfInput) {
+    const uint8_t* in = buffer_ + next_;
+    for (;;) {
         // Most of a line is plain bytes, which can neither end it nor spoil
-        // it: a run of them is found first and then taken whole.
-        const uint8_t* run = buffer_ + next_;
-        const uint8_t* runEnd = run;
-        const uint8_t* buffered = buffer_ + end_;
-        while (runEnd < buffered && isPlainByte(*runEnd))
-            ++runEnd;
-        uint16_t count = static_cast<uint16_t>(runEnd - run);
-        next_ += count;
-        if (usable && count > room - length)
-            usable = false;
-        if (usable) {
-            for (uint16_t i = 0; i < count; ++i)
-                destination[length + i] = static_cast<char>(run[i]);
-            length += count;
-        }
-        if (runEnd == buffered)
+        // it; the zero byte kept after the buffered bytes stops the run.
+        uint8_t byte = *in++;
+        if (isPlainByte(byte)) {
+            if (out == full)
+                usable = false;
+            else
+                *out++ = static_cast<char>(byte);
             continue;
-
-        uint8_t byte = buffer_[next_++];
+        }
+        next_ = static_cast<size_t>(in - buffer_);
+        if (next_ > end_) {
+            next_ = end_;
+            if (peek() == endOfInput)
+                break;
+            in = buffer_;
+            continue;
+        }
         if (isLineEnd(byte)) {
             takeLineEnd(byte);
             break;
         }
-        if (byte == '\0' || length == room)
+        if (byte == '\0' || out == full)
             usable = false;
-        if (usable)
-            destination[length++] = static_cast<char>(byte);
+        else
+            *out++ = static_cast<char>(byte);
     }
     if (!usable)
         return InputResult::Unusable;
-    destination[length] = '\0';
+    *out = '\0';
     return InputResult::Read;
 }
 

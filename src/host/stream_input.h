@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_HOST_STREAM_INPUT_H
 #define QUORVANE_HOST_STREAM_INPUT_H
 
@@ -40,7 +41,9 @@ private:
 
     ReadFunction read_;
     void* context_;
-    uint8_t buffer_[chunkSize];
+    // One byte more than a read takes, for the zero byte kept after the
+    // buffered bytes, which ends a scan for a line's end without a count.
+    uint8_t buffer_[chunkSize + 1];
     size_t next_ = 0;
     size_t end_ = 0;
     bool ended_ = false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_HOST_TAIL_BUILDER_H
 #define QUORVANE_HOST_TAIL_BUILDER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a batch file in DOSBox-X (the WebAssembly build of the npm package
 // "emulators"), headless under node, for run_dos.py.
 //

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* EXECTAIL.COM FILE: starts QUORVANE.COM with the command tail held in FILE,
    byte for byte, and ends with its return code (255 when it cannot).
 

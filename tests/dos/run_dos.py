@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the table of whole runs against QUORVANE.COM in a DOS emulator, headless.
 
 Every case becomes a few lines of a batch file, with its own input and output

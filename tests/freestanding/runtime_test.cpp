@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The freestanding programs' own block copies and clears, built for the
 // host under names of their own so that they can be tried beside the C library's.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Installs the build as a user would and checks what lands, then runs the
 installed program.
 
@@ -54,6 +55,8 @@ ONE_SHOT = next(run for run in table.load() if run.name == "number-argument")
 
 MAINTAINER = "The Quorvane developers <quorvane@users.invalid>"
 MANUAL = Path(__file__).resolve().parents[2] / "docs/quorvane.1"
+LICENCE = Path(__file__).resolve().parents[2] / "LICENSE"
+DEP5_FORMAT = "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
 
 
 def files_under(root):
@@ -75,16 +78,66 @@ def check_tree(root, listed, platform_files, failures):
     copyright_file = root / "share/doc/quorvane/copyright"
     if copyright_file.is_file():
         copyright_text = copyright_file.read_text()
-        if "Copyright (c) 2026 The Quorvane developers" not in copyright_text:
-            failures.append("the copyright file holds no copyright line")
-        # The page's folder, copied to a host as it is, carries Quorvane's licence.
-        if any(installed.startswith("share/quorvane/web/") for installed in platform_files.values()):
-            licence = root / "share/quorvane/web/LICENSE.txt"
-            if not licence.is_file() or licence.read_text().strip() not in copyright_text:
-                failures.append("the page's LICENSE.txt is not Quorvane's licence")
+        if listed is PACKAGED:
+            check_debian_copyright(copyright_text, failures)
+        elif LICENCE.read_text() not in copyright_text:
+            failures.append("the copyright file does not hold LICENSE")
+    # The page's folder, copied to a host as it is, carries Quorvane's licence.
+    if any(installed.startswith("share/quorvane/web/") for installed in platform_files.values()):
+        licence = root / "share/quorvane/web/LICENSE.txt"
+        if not licence.is_file() or licence.read_text() != LICENCE.read_text():
+            failures.append("the page's LICENSE.txt is not Quorvane's licence")
     for built, installed in platform_files.items():
         if (root / installed).is_file() and (root / installed).read_bytes() != Path(built).read_bytes():
             failures.append(f"the installed {installed} is not the one built")
+
+
+def deb822_paragraphs(text):
+    """The paragraphs of a Debian control-style file, each a dict of its
+    fields (a continued field's lines joined by newlines, as written)."""
+    paragraphs = []
+    for block in re.split(r"\n\s*\n", text.strip()):
+        fields, name = {}, None
+        for line in block.splitlines():
+            if line[:1] in (" ", "\t") and name:
+                fields[name] += "\n" + line
+            else:
+                name, _, value = line.partition(":")
+                fields[name] = value.strip()
+        paragraphs.append(fields)
+    return paragraphs
+
+
+def licence_text(field):
+    """A License field's text, as the licence file writes it."""
+    lines = field.split("\n")[1:]
+    return "\n".join("" if line.strip() == "." else line[1:] for line in lines) + "\n"
+
+
+def check_debian_copyright(text, failures):
+    """Debian's machine-readable form: its header, Quorvane's files under
+    LICENSE's holder and the MIT licence with LICENSE's own text, and a
+    paragraph with the text of every licence a Files paragraph names."""
+    paragraphs = deb822_paragraphs(text)
+    header = paragraphs[0]
+    if header.get("Format") != DEP5_FORMAT or header.get("Upstream-Name") != "Quorvane":
+        failures.append(f"the copyright file's header is not Debian's machine-readable one: {header}")
+        return
+    licence = LICENCE.read_text()
+    holder = re.search(r"^Copyright \(c\) (.*)$", licence, re.M).group(1)
+    files = [p for p in paragraphs if "Files" in p]
+    every = next((p for p in files if p["Files"] == "*"), {})
+    if every.get("License") != "MIT" or holder not in every.get("Copyright", ""):
+        failures.append(f"the copyright file's Files: * is not {holder}'s under MIT: {every}")
+    texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs[1:]
+             if "Files" not in p and "License" in p}
+    body = licence.split("\n\n", 2)[2]
+    if "MIT" not in texts or licence_text(texts["MIT"]) != body:
+        failures.append("the copyright file's MIT licence is not LICENSE's text")
+    for paragraph in files:
+        for name in re.split(r" and | or ", paragraph.get("License", "").split("\n")[0]):
+            if name not in texts:
+                failures.append(f"the copyright file names the licence {name!r} without its text")
 
 
 def check_program_runs(program, failures):

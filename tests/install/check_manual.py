@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Formats the manual page the way man shows it and fails on any warning
 from the formatter; also checks that the page's version is the project's.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The Node.js package as a user meets it: the tarball's files, its README
 and manual page, which speak of nothing the package lacks, the same bytes
 when packed again from files of other times, `npm install -g --prefix` into

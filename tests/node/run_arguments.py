@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Arguments that are not UTF-8, through pipes, against the native program:
 the command tail must be made of the bytes as they were, so that both give
 the same output, byte for byte, and the same status. Node hands its scripts

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The terminal checks of the POSIX program (tests/terminal), every one of
 them, against the Node.js package's installed bin/quorvane: the same keys
 must leave the same screens and the same statuses, but for two checks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that allocates nothing of its own: what valgrind counts for it is
 // what the C and C++ run-time libraries allocate for any program.
 #include <unistd.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program as a process under hostile conditions: command lines that no
 DOS tail can hold, junk on standard input, standard output that fails, and
 memcheck over whole sessions; and a conversation through two pipes. The

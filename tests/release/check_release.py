@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The release (<build>/release, made by the target `release`) as a user who
 downloads it meets it, and as one who rebuilds it to trust it does.
 
@@ -19,6 +20,11 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       install among them, as BUILT=INSTALLED pairs name them), its program
       hardened and run as installed, its dependency the C library version
       its program's symbols need, and lintian's verdict on all of them.
+  check_release.py buildinfo RELEASE [--compiler PATH]...
+      The build record in Debian's .buildinfo form: what was built (Binary,
+      Architecture, each file's checksums and size), and every package it
+      lists installed at the version it names, among them those that hold
+      each compiler and the headers and C library it builds against.
   check_release.py machine RELEASE EPOCH_FILE --machine M [--package-only NAME]
           --musl-copyright FILE [--installed BUILT=INSTALLED]...
       One Linux machine's archive and Debian package, judged as above.
@@ -32,11 +38,15 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       repository, else 1980-01-01 for sources that are neither exported nor
       a checkout. (SCRIPT is cmake/release/source-date.cmake; RELEASE is
       not read.)
-  check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE
+  check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE plain|varied
       Unpacks the source archive inside a new git repository of an
       unrelated commit, in WORK, installs the npm packages the release
       ships (npm ci --omit=dev), builds the release there without the tests
-      and compares the two SHA256SUMS byte for byte.
+      and compares every file of the two releases byte for byte. The plain
+      settings build it under umask 0022, LC_ALL=C.UTF-8 and TZ=UTC; the
+      varied ones under umask 0002, LC_ALL=fr_FR.UTF-8 and TZ=Asia/Tokyo, in
+      a folder four levels deeper. Exits 77 (skipped) where the machine
+      lacks the locale or the time zone.
 
 M is NAME,ARCHITECTURE[,EMULATOR,SYSTEM_ROOT]: a machine's name in its
 archive, its Debian architecture, and for a program of another machine the
@@ -45,6 +55,7 @@ dynamic loader of the packaged program)."""
 
 import argparse
 import gzip
+import hashlib
 import io
 import os
 import re
@@ -60,6 +71,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "install"))
 import check_install  # noqa: E402  (its package checks, shared)
 
+SKIPPED = 77
 PROJECT = Path(__file__).resolve().parents[2]
 MANUAL = (PROJECT / "docs/quorvane.1").read_bytes()
 LICENCE = (PROJECT / "LICENSE").read_bytes()
@@ -324,6 +336,11 @@ def check_package(release, version, machine, epoch, platform_files, failures):
             if member.mtime != epoch:
                 failures.append(f"{path.name}: {member.name} is dated {member.mtime}, not {epoch}")
                 break
+        # As dpkg-deb -c lists them: every folder rwxr-xr-x, whatever the
+        # umask of the build that made it.
+        for member in archive.getmembers():
+            if member.isdir() and member.mode != 0o755:
+                failures.append(f"{path.name}: the folder {member.name} has mode {member.mode:o}")
 
 
 def check_hardening(program, dynamic, what, failures):
@@ -452,46 +469,195 @@ def check_source_date(script, cmake, work):
     return failures
 
 
-def check_rebuilt(release, work, cmake, build_type):
+def deb822(text):
+    """The fields of one paragraph of a Debian control-style file; a
+    multiline field's value is its list of continuation lines."""
+    fields, name = {}, None
+    for line in text.splitlines():
+        if line.startswith(" ") and name:
+            fields[name].append(line[1:])
+        else:
+            name, _, value = line.partition(": ")
+            name = name.rstrip(":")
+            fields[name] = [value] if value else []
+    return fields
+
+
+def installed_versions():
+    """Every installed package as the record names it (name, or
+    name:architecture for another architecture's), with its version."""
+    native = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                            check=True).stdout.strip()
+    listed = subprocess.run(["dpkg-query", "-W", "-f",
+                             "${Package}\t${Architecture}\t${Version}\t${db:Status-Abbrev}\n"],
+                            capture_output=True, text=True, check=True,
+                            env={**os.environ, "LC_ALL": "C"}).stdout
+    versions = {}
+    for line in listed.splitlines():
+        name, architecture, version, status = line.split("\t")
+        if status.startswith("ii"):
+            versions[name if architecture in (native, "all") else f"{name}:{architecture}"] = version
+    return versions
+
+
+def owners(paths):
+    """The packages that hold PATHS, as dpkg-query says it in the C locale."""
+    said = subprocess.run(["dpkg-query", "-S", *paths], capture_output=True, text=True,
+                          env={**os.environ, "LC_ALL": "C"}).stdout
+    found = set()
+    for line in said.splitlines():
+        if not line.startswith(("diversion by", "local diversion")):
+            found.update(name.strip() for name in line.partition(": ")[0].split(","))
+    return found
+
+
+def compiled_against(compiler):
+    """The files COMPILER compiles and links a small program against: the
+    headers of the C and C++ libraries and the kernel's, and the C library."""
+    program = "#include <climits>\n#include <cstdlib>\n#include <cstring>\n"
+    headers = subprocess.run([compiler, "-x", "c++", "-std=c++20", "-M", "-"], input=program,
+                             capture_output=True, text=True)
+    files = [word for word in headers.stdout.replace("\\\n", " ").split()
+             if word.startswith("/")]
+    library = subprocess.run([compiler, "-print-file-name=libc.a"], capture_output=True,
+                             text=True).stdout.strip()
+    if library.startswith("/"):
+        files.append(os.path.realpath(library))
+    return [os.path.realpath(path) for path in files]
+
+
+def check_buildinfo(release, compilers):
+    failures = []
+    version = version_of(release)
+    record = deb822((release / f"quorvane-{version}.buildinfo").read_text())
+    packages = sorted(release.glob("*.deb"))
+    for name, wanted in [("Format", ["1.0"]), ("Source", ["quorvane"]), ("Version", [version]),
+                         ("Binary", ["quorvane"]),
+                         ("Architecture", [" ".join(sorted(path.name.split("_")[2][:-4]
+                                                           for path in packages))])]:
+        if record.get(name) != wanted:
+            failures.append(f"the build record's {name} is {record.get(name)}, expected {wanted}")
+    # Every other file of the release, with its size, in each checksum field.
+    artifacts = sorted(path.name for path in release.iterdir()
+                       if path.name not in ("SHA256SUMS", "SHA256SUMS.minisig")
+                       and not path.name.endswith(".buildinfo"))
+    for algorithm in ("md5", "sha1", "sha256"):
+        field = "Checksums-" + algorithm.capitalize()
+        wanted = []
+        for name in artifacts:
+            data = (release / name).read_bytes()
+            wanted.append(f"{hashlib.new(algorithm, data).hexdigest()} {len(data)} {name}")
+        if record.get(field) != wanted:
+            failures.append(f"the build record's {field} does not list the release's files: "
+                            f"{record.get(field)}")
+    # Every package named is installed at the version named, and the
+    # packages of what each compiler builds against are among them.
+    versions = installed_versions()
+    listed = {}
+    for line in record.get("Installed-Build-Depends", []):
+        match = re.fullmatch(r"(\S+) \(= (\S+)\),?", line)
+        if not match:
+            failures.append(f"the build record lists {line!r}, not a package at a version")
+            continue
+        listed[match.group(1)] = match.group(2)
+        if versions.get(match.group(1)) != match.group(2):
+            failures.append(f"the build record lists {line!r}; installed: "
+                            f"{versions.get(match.group(1))}")
+    if not listed:
+        failures.append("the build record lists no package")
+    for compiler in compilers:
+        for package in sorted(owners(compiled_against(compiler)) | owners([os.path.realpath(
+                shutil.which(compiler) or compiler)])):
+            if package not in listed and package.split(":")[0] not in listed:
+                failures.append(f"the build record leaves out {package}, which {compiler} "
+                                "builds with")
+    if any(name in record for name in ("Build-Path", "Build-Date")):
+        failures.append("the build record names the build's folder or time")
+    return failures
+
+
+class Settings:
+    """What a builder's machine may set differently: the umask, the locale,
+    the time zone, and how deep the folder the sources are unpacked in lies."""
+
+    def __init__(self, umask, locale, zone, folders):
+        self.umask, self.locale, self.zone, self.folders = umask, locale, zone, folders
+
+    def missing(self):
+        """What this machine lacks to build under these settings, if anything."""
+        known = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        if self.locale.replace("UTF-8", "utf8") not in known:
+            return f"the locale {self.locale} (Debian's locales-all)"
+        if not Path("/usr/share/zoneinfo", self.zone).is_file():
+            return f"the time zone {self.zone} (Debian's tzdata)"
+        return None
+
+    def environment(self):
+        """The environment without what would fix or date the release, and
+        without any locale but this one."""
+        kept = {name: value for name, value in os.environ.items()
+                if name not in ("SOURCE_DATE_EPOCH", "QUORVANE_MINISIGN_KEY", "LANG", "LANGUAGE",
+                                "TZ") and not name.startswith("LC_")}
+        return {**kept, "LC_ALL": self.locale, "TZ": self.zone}
+
+
+SETTINGS = {
+    "plain": Settings(0o022, "C.UTF-8", "UTC", []),
+    "varied": Settings(0o002, "fr_FR.UTF-8", "Asia/Tokyo", ["a", "much", "deeper", "folder"]),
+}
+
+
+def differing_files(first, second):
+    """The names of the files that are not byte for byte the same in the
+    two folders (the signature, which holds its time, aside)."""
+    names = {path.name for folder in (first, second) for path in folder.iterdir()}
+    names.discard("SHA256SUMS.minisig")
+    return sorted(name for name in names
+                  if not (first / name).is_file() or not (second / name).is_file()
+                  or (first / name).read_bytes() != (second / name).read_bytes())
+
+
+def check_rebuilt(release, work, cmake, build_type, settings_name):
+    settings = SETTINGS[settings_name]
+    missing = settings.missing()
+    if missing:
+        print(f"SKIP this machine lacks {missing}")
+        return None
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
-    outer = work / "packaging"
+    outer = work.joinpath("packaging", *settings.folders)
     unrelated_repository(outer)
     archive = next(release.glob("quorvane-*-source.tar.gz"))
     with tarfile.open(archive) as sources:
         sources.extractall(outer)
     unpacked = outer / archive.name.removesuffix(".tar.gz")
-    subprocess.run(["npm", "ci", "--omit=dev", "--no-audit", "--no-fund", "--ignore-scripts",
-                    "--prefer-offline", "--loglevel=error"], cwd=unpacked, check=True,
-                   stdout=subprocess.DEVNULL)
-    build = work / "build"
+    environment = settings.environment()
+
+    def run(*command, cwd=None):
+        subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL,
+                       env=environment, umask=settings.umask)
+
+    run("npm", "ci", "--omit=dev", "--no-audit", "--no-fund", "--no-update-notifier",
+        "--ignore-scripts", "--prefer-offline", "--loglevel=error", cwd=unpacked)
+    build = unpacked.parent / "build"
     # SOURCE_DATE_EPOCH must come from the sources themselves here.
-    environment = {name: value for name, value in os.environ.items()
-                   if name not in ("SOURCE_DATE_EPOCH", "QUORVANE_MINISIGN_KEY")}
-    subprocess.run([cmake, "-S", unpacked, "-B", build, "-DQUORVANE_BUILD_TESTS=OFF",
-                    "-DQUORVANE_BUILD_CROSS=ON",
-                    f"-DCMAKE_BUILD_TYPE={build_type}", f"-DQUORVANE_SOURCE_ARCHIVE={archive}"],
-                   check=True, stdout=subprocess.DEVNULL, env=environment)
-    jobs = str(len(os.sched_getaffinity(0)))
-    subprocess.run([cmake, "--build", build, "--target", "release", "-j", jobs], check=True,
-                   stdout=subprocess.DEVNULL, env=environment)
-    first = (release / "SHA256SUMS").read_text()
-    second = (build / "release/SHA256SUMS").read_text()
-    if first == second:
+    run(cmake, "-S", unpacked, "-B", build, "-DQUORVANE_BUILD_TESTS=OFF",
+        "-DQUORVANE_BUILD_CROSS=ON", f"-DCMAKE_BUILD_TYPE={build_type}",
+        f"-DQUORVANE_SOURCE_ARCHIVE={archive}")
+    run(cmake, "--build", build, "--target", "release", "-j", str(len(os.sched_getaffinity(0))))
+    differing = differing_files(release, build / "release")
+    if not differing:
         shutil.rmtree(work)
         return []
-    lines = set(first.splitlines()) ^ set(second.splitlines())
-    return [f"rebuilt from {archive.name} in {unpacked}, the release differs:\n" + "\n".join(
-        sorted(lines, key=lambda line: line.partition("  ")[2]))]
-
-
-SKIPPED = 77
+    return [f"rebuilt from {archive.name} in {unpacked} under umask {settings.umask:04o}, "
+            f"LC_ALL={settings.locale} and TZ={settings.zone}, these files differ from "
+            f"{release}'s (diffoscope shows how): {', '.join(differing)}"]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("mode", choices=["checksums", "archives", "packages", "machine",
-                                         "signature", "source-date", "rebuilt"])
+                                         "buildinfo", "signature", "source-date", "rebuilt"])
     parser.add_argument("release", type=Path)
     parser.add_argument("rest", nargs="*")
     parser.add_argument("--machine", type=Machine, action="append", default=[])
@@ -499,6 +665,7 @@ def main():
     parser.add_argument("--dos")
     parser.add_argument("--musl-copyright")
     parser.add_argument("--installed", action="append", default=[])
+    parser.add_argument("--compiler", action="append", default=[])
     arguments = parser.parse_args()
     release, rest = arguments.release, arguments.rest
     if arguments.mode == "checksums":
@@ -508,6 +675,8 @@ def main():
                                   arguments.package_only, arguments.dos, arguments.musl_copyright)
     elif arguments.mode == "packages":
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
+    elif arguments.mode == "buildinfo":
+        failures = check_buildinfo(release, arguments.compiler)
     elif arguments.mode == "machine":
         # One Linux machine's archive and Debian package.
         failures = check_linux_archives(release, rest[0], arguments.machine,
@@ -523,6 +692,8 @@ def main():
         failures = check_source_date(*rest)
     else:
         failures = check_rebuilt(release, *rest)
+        if failures is None:
+            return SKIPPED
     for failure in failures:
         print("FAIL", failure)
     return 1 if failures else 0

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs every case of the table through pipes against a POSIX program and
 compares standard output byte for byte, and the return code: once with the
 whole input written at once, and once trickled, one byte at a time, each

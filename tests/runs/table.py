@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads the table of whole runs shared by every way the program is run.
 
 This is the table's only reader. Run as a program, it writes the table out in

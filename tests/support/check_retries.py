@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Judges the retries that the emulators' runs recorded: an emulator's crash
 that a runner could only retry is never folded silently into a pass. Each
 retry is printed here; a run that needed one passes, a run that needed more

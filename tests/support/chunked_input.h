@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef QUORVANE_TESTS_CHUNKED_INPUT_H
 #define QUORVANE_TESTS_CHUNKED_INPUT_H
 

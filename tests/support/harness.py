@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the Python runners of the tests share: the table of runs and its
 named texts, counted checks that end in one summary line and exit code (or
 unittest cases that end the same way), one judge of a whole run, a bounded

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs a command as the foreground job of the terminal this process leads,
 as a shell without job control would, and never touches the terminal's
 settings: whatever they are when the command has ended is what the command

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The program on a real pseudo-terminal: what the user sees while typing,
 and the terminal's settings, which must be exactly the user's own again
 after every way a run can end or stop. The POSIX program's alone: the

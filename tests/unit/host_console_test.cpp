@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reads every host platform shares, on a host whose answers each test
 // sets: what goes out first, which input is read, and when the input counts
 // as ended.

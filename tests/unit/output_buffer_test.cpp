@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -130,13 +131,14 @@ std::string gatheredAround(char* at, size_t length)
 }
 
 // A text ended by a zero byte is copied 16 bytes at a time: from every
-// offset of an alignment, of every length up to a few blocks, with other
-// bytes on either side, the buffer gathers the text and nothing else.
+// offset of an alignment, of every length up to a few blocks past the four
+// copied before the page and the room are checked again, with other bytes
+// on either side, the buffer gathers the text and nothing else.
 TEST(OutputBuffer, CopiesATextEndedByZeroAtEveryAlignmentAndLength)
 {
     alignas(64) char source[128];
     for (size_t offset = 0; offset < 32; ++offset) {
-        for (size_t length = 0; length <= 50; ++length) {
+        for (size_t length = 0; length <= 90; ++length) {
             std::fill(std::begin(source), std::end(source), '#');
             ASSERT_EQ(gatheredAround(source + offset, length), "<" + letters(length) + ">")
                 << "offset " << offset << ", length " << length;
@@ -146,11 +148,17 @@ TEST(OutputBuffer, CopiesATextEndedByZeroAtEveryAlignmentAndLength)
 
 // Near the end of a page, where a block would reach into the next page,
 // which the text does not touch, the copy goes a byte at a time, then on
-// by blocks in the next page.
+// by blocks in the next page; so too a text that starts just far enough
+// from the page's end for its first blocks to go unchecked.
 TEST(OutputBuffer, CopiesATextEndedByZeroAcrossTheEndOfAPage)
 {
     alignas(4096) static char pages[3 * 4096];
-    for (size_t before = 1; before <= 20; ++before) {
+    std::vector<size_t> befores;
+    for (size_t before = 1; before <= 20; ++before)
+        befores.push_back(before);
+    for (size_t before = 60; before <= 70; ++before)
+        befores.push_back(before);
+    for (size_t before : befores) {
         for (size_t length : {size_t{0}, before - 1, before, before + 1, before + 40}) {
             char* at = pages + 4096 - before;
             std::fill(std::begin(pages), std::end(pages), '#');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The POSIX terminal's reads (platforms/posix/terminal.cpp) as the program
 // makes them, on standard input and standard output of the test's own: keys
 // typed at given moments, and a clock that moves only while the terminal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The table of whole runs, judged in-process: the same bytes, written one
 // text per write, and the same return codes as through pipes.
 #include <gtest/gtest.h>

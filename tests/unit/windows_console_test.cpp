@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows program's command line and console keys, which need no Windows
 // of their own, tried here as the Windows program uses them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Firefox ESR, headless, driven by puppeteer-core over WebDriver BiDi, for
 // the page's tests in Python: one request a line on standard input, one
 // answer a line on standard output, both JSON. Requests:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the page's tests and its benchmark share, whichever browser shows the
 page: the key scripts, the program's texts as the page shows them (from the
 run table), a static server, and the probes that read the page's state

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The web page in the two other engines that Debian packages, judged as in
 Chromium against the native program: Firefox ESR (Gecko), driven by
 puppeteer-core over WebDriver BiDi, and WebKitGTK (WebKit, the engine of

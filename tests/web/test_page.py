@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The web page in real headless Chromium, judged against the native program:
 each key script of key_scripts.txt is typed into the page and into the
 native program in tmux, and the two sessions, read as lines, must match, with

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What a Windows user gets: quorvane.exe imports from KERNEL32.dll alone
 (no C run-time library to install), and the zip holds the program, a README
 and the licence, the texts with CR LF line ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program on this console and then says how it ended and whether the
 // console was left as it was found: console_probe.exe PROGRAM [ARGUMENTS].
 // It lets Ctrl-C pass to the program and outlives it, to see the console

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """quorvane.exe under wine, driven through two pipes as a person at a
 keyboard would drive it: the same conversation as the POSIX program's
 process check, each input written only once the output it answers has

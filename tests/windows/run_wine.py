@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Runs the table of whole runs against quorvane.exe under wine, each case
 with its standard input and output redirected to files, and compares the
 output byte for byte, and the exit code.

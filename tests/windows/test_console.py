@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """quorvane.exe on a console under wine, in tmux, as a person at a Windows
 console meets it: what the screen shows while typing, what the program sends
 to the console byte for byte, single-key answers, Ctrl-C, and the exit code

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """quorvane.exe under wine when its output cannot be written: any write that
 fails, a pipe whose reader has gone among them, ends the run at once, even
 with input still to come, with a line on standard error that names the error

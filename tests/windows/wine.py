@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Runs the Windows program under wine, headless, in a private prefix.
 
 The prefix lives in the build folder and is made once (wineboot takes a few

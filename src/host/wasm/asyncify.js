@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's side of a WebAssembly program made resumable by binaryen's
 // Asyncify pass, for the page and the Node.js package alike. An import with
 // nothing to give yet sets the program's stack aside (unwinds it), so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a WebAssembly program's stack is set aside while it waits for a key
 // (binaryen's Asyncify), for the script that runs it: the page's, or the
 // Node.js host's. The script unwinds the stack into it when no key is

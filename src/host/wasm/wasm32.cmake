@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The WebAssembly programs' compiler, the web page's and the Node.js
 # package's: clang for 32-bit WebAssembly, with lld's wasm-ld, and no C
 # library. Each platform's toolchain file includes this one and names itself.

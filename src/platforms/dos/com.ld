@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* A .COM image: one flat binary that DOS loads at offset 100h of a single
    64 KiB segment and starts at its first byte. The zero-initialised data
    follows the image in memory but not in the file, and the stack grows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console under MS-DOS: each service is one call of interrupt 21h.
 // DOS does the echo, the line editing and the break key itself, and its
 // calls report nothing the program acts on; a read is Read, but for a line

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # QUORVANE.COM: the core, unchanged, compiled by the system's g++ for a
 # real-mode MS-DOS .COM program (toolchain.cmake, CMakeLists.txt). It lands
 # in <build>/dos/QUORVANE.COM, with the linked ELF file and a map of where

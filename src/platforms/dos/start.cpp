@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's first instructions. DOS loads a .COM file at offset 100h of
 // one segment that code, data and stack share, and jumps to its first byte,
 // which the linker script makes _start.

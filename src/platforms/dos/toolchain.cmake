@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The DOS program's compiler: the system's g++, making code for a 386 in real
 # mode (-march=i386 keeps out later instructions, cmov say, that a plain -m16
 # would emit), for a machine with no C library at all.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What every Linux machine's toolchain file (machines/<machine>.cmake) shares.
 #
 # quorvane_linux_toolchain(<processor> <prefix> <architecture> <qemu> <musl>)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX program for other Linux machines, cross-compiled with Debian's
 # compilers, each a platform of its own, described by its toolchain file in
 # machines/ (docs/release.md lists them). Each is this

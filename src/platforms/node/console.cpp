@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console under Node.js: the host (PlatformHost) that the console
 // services every host shares run on, the Node.js host's standard input and
 // output. Output is gathered and written out

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry points for its Node.js host (quorvane.js beside this
 // file). The host puts the arguments into the command-line area, each ended
 // by a NUL, then starts the program, which joins them into a command tail as

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package's manual page: the project's (MANUAL), its part about the DOS
 # program and its SEE ALSO, which name files the package does not hold,
 # replaced by the part about the package (PART). Run with cmake -P, OUTPUT

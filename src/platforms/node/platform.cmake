@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Node.js package: the core, the piped-input reader and the terminal line
 # editor, compiled by clang for 32-bit WebAssembly as for the web page, with
 # binaryen's Asyncify pass letting a terminal read wait for keys without
@@ -66,11 +67,12 @@ add_custom_command(
 list(APPEND packageFiles ${nodePackage}/man/quorvane.1)
 
 # npm gives every file in the tarball the same time and mode, so the same
-# files make the same bytes. Its cache and logs stay in the build folder.
+# files make the same bytes. Its cache and logs stay in the build folder, and
+# it asks the registry nothing, not even whether a newer npm exists.
 add_custom_command(
     OUTPUT ${nodeTarball}
     COMMAND ${QUORVANE_NPM} pack --pack-destination ${nodeFolder} --ignore-scripts
-            --offline --cache ${nodeFolder}/npm-cache --loglevel warn
+            --offline --no-update-notifier --cache ${nodeFolder}/npm-cache --loglevel warn
     WORKING_DIRECTORY ${nodePackage}
     DEPENDS ${packageFiles}
     COMMENT "Packing the Node.js package"

@@ -1,4 +1,5 @@
 #!/bin/sh
+':' // SPDX-License-Identifier: MIT
 ':' //; ignored=; [ -r /proc/$$/status ] && while read -r field value; do [ "$field" = SigIgn: ] && ignored=$value && break; done < /proc/$$/status
 ':' //; closed=; [ -d /proc/$$/fd ] && ! [ -h /proc/$$/fd/1 ] && closed=1
 ':' //; export QUORVANE_IGNORED_SIGNALS="$ignored" QUORVANE_OUTPUT_CLOSED="$closed"; exec node -- "$0" "$@"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host (PlatformHost) that the console services every host shares run
 // on, POSIX's: standard output, gathered and written out
 // before every wait for input and at the end, and standard input either as a

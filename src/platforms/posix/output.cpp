@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platforms/posix/output.h"
 
 #include <errno.h>

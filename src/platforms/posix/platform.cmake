@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX program's entry: what `cmake --install` puts under the prefix,
 # and the Debian package that CPack makes of the same files: the host
 # program's files here, each other platform's from its entry
@@ -9,6 +10,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
     return()
 endif()
 include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
+
+# Every folder the installation or a Debian package makes is rwxr-xr-x,
+# whatever the builder's umask, as Debian's policy asks and so that the
+# packages' bytes do not depend on it.
+set(QUORVANE_FOLDER_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_FOLDER_PERMISSIONS})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${QUORVANE_FOLDER_PERMISSIONS})
 
 # Where the packager names no folder for the documentation, it is named as
 # the package is, in lower case.
@@ -89,8 +98,10 @@ install(FILES ${lintianOverrides}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
     COMPONENT debian-files EXCLUDE_FROM_ALL)
 
-# Debian looks for the licence under this name; elsewhere it does no harm.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The installation's licence, under the name Debian looks for; elsewhere it
+# does no harm. The Debian packages have theirs in Debian's own form (below).
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
+    COMPONENT standalone)
 
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_VENDOR "The Quorvane developers")
@@ -103,6 +114,22 @@ the command line, in the manner of a small DOS utility. Switches choose the
 notations shown. It reads from a terminal or from a pipe, so scripts can use
 it, and its exit status tells whether every number was valid.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+# The Debian packages' copyright file, in Debian's machine-readable form
+# (debian/copyright.in): Quorvane's licence, and that of what the
+# compiler links into the program. The holder and the licence's text are
+# LICENSE's own.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE holder REGEX "^Copyright " LIMIT_COUNT 1)
+string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" QUORVANE_COPYRIGHT "${holder}")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" licence "${licence}")
+string(STRIP "${licence}" licence)
+string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " QUORVANE_MIT_TEXT " ${licence}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT debian-files EXCLUDE_FROM_ALL)
 set(CPACK_STRIP_FILES ON)
 
 # The package holds what every installation holds (the default component)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input through the system's calls; the terminal's tests link
 // their own (standard_input.h).
 #include "platforms/posix/standard_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platforms/posix/terminal.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes a file (the WebAssembly program) into a script
 # as a base64 constant, so that the page carries it and needs no fetch, which
 # a page opened from a file may not do (a browser refuses it a .wasm).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console in a web page: every text goes to the page's terminal view,
 // and the keys typed there come in as a terminal sends them (Enter as CR,
 // Backspace as DEL, arrows as escape sequences), so the terminal line editor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry points for the page. The page hands over the command
 // line a byte at a time, as typed after the program's name, then starts the
 // program. Each run gets a fresh instance, so every static buffer starts as

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Quorvane's mark, "1Ah" light on a dark square, drawn from one set of
 rectangles so that it looks the same in every browser, whatever its fonts:
 as favicon.svg, the page's icon, and as the PNG icons that a phone puts on

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The web page: the core, unchanged, compiled by clang for 32-bit
 # WebAssembly, with a console that talks to the page. binaryen's Asyncify pass
 # lets the program's reads wait for keys without blocking the browser. The

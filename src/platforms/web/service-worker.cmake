@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the page's service worker (WORKER) from its source (SOURCE): the
 # names of the files it keeps (FILES, in the folder FOLDER) and the release
 # they make, named by their hashes, so that new files make a new worker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platforms/windows/command_line.h"
 
 #include "host/tail_builder.h"

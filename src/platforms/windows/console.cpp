@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host (PlatformHost) that the console services every host shares run
 // on, Windows's: the texts go to the standard output handle with
 // WriteFile, gathered and written out before every wait for input and at the

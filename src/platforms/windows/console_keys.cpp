@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platforms/windows/console_keys.h"
 
 #include "core/text.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # quorvane.exe, the Windows console program: the core, unchanged,
 # cross-compiled with mingw-w64 (toolchain.cmake, CMakeLists.txt). It lands in <build>/windows, beside the zip for
 # Windows users; QUORVANE_WINDOWS_ZIP holds the zip's path once it is part

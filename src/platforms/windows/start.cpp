@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's first instructions: Windows calls this entry point, named to
 // the linker, with no C run-time library before it, so there is nothing to
 // set up. The command line is the raw text the process was started with.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows program's compiler: mingw-w64's g++ for 64-bit Windows.
 #     cmake -S . -B build-windows --toolchain src/platforms/windows/toolchain.cmake
 set(CMAKE_SYSTEM_NAME Windows)

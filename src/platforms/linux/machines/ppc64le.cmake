@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX program for little-endian 64-bit POWER.
 #     cmake -S . -B build-ppc64le --toolchain src/platforms/linux/machines/ppc64le.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX program for 64-bit RISC-V.
 #     cmake -S . -B build-riscv64 --toolchain src/platforms/linux/machines/riscv64.cmake
 # Debian 12 has no musl for RISC-V: the static program, for the tests

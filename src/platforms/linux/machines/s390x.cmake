@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The POSIX program for IBM Z, the big-endian one.
 #     cmake -S . -B build-s390x --toolchain src/platforms/linux/machines/s390x.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)

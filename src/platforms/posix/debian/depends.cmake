@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT, a CPack file that makes the Debian package depend on the C
 # library at the newest glibc symbol version PROGRAM binds, as READELF lists
 # them; a program that binds none depends on libc6 at any version.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags for a program that goes into a Debian package, as
 # dpkg-buildflags gives them for the package's architecture: the stack
 # protector, _FORTIFY_SOURCE and a link bound at start with read-only

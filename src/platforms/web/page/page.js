@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page around the program: a console made of the browser's own text and
 // input, and a few lines that move bytes between it and the program.
 // Everything the user sees in the console comes from the program itself, the
