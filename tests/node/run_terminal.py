@@ -12,6 +12,7 @@ usage: run_terminal.py INSTALLED_PROGRAM TARBALL
 
 import os
 import shlex
+import signal
 import sys
 import tempfile
 import unittest
@@ -92,11 +93,25 @@ class UnderWrappers(unittest.TestCase):
         self.assertIn(b"status 130\r\n", shell.read_until(native.READY))
 
 
+class SignalsAtEveryMoment(native.SignalsAtEveryMoment):
+    # Node.js lets no listener take the real-time signals, and one for a
+    # fault would take a real fault again and again (quorvane.js).
+    signals = [number for number in native.ENDING_SIGNALS
+               if number not in (signal.SIGBUS, signal.SIGFPE, signal.SIGILL)]
+
+
+class StoppedFromOutside(native.StoppedFromOutside):
+    # The script takes the terminal back after a stop of its own making only.
+    test_a_stop_that_cannot_be_caught_shows_the_line_again = None
+
+
 class JobControlWithoutAShell(native.JobControlWithoutAShell):
     # Node.js queues what the program writes and goes on with the next read,
     # so there is no moment between two reads, held by Ctrl-S, to stop it in.
     test_a_stop_and_continue_between_reads_change_nothing = None
     test_an_ending_signal_between_reads_shows_no_key = None
+    test_a_signal_key_between_reads_is_shown_by_the_terminal_alone = None
+    test_an_ending_signal_before_the_first_read_leaves_the_terminal_alone = None
 
 
 if __name__ == "__main__":

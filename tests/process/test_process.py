@@ -138,6 +138,19 @@ def check_hostile_input(program, checks, **_):
         checks.expect(name, result.returncode == 1, code_of(result))
         checks.expect(name, result.stdout == expected, repr(result.stdout[-80:]))
 
+    # Standard input that cannot be read at all (a directory: every read
+    # fails) is the end of input, at once, never a read tried for ever.
+    with tempfile.TemporaryDirectory() as folder:
+        directory = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            result = run(program, [], directory)
+            checks.expect("standard input a directory", result.returncode == 0 and
+                          result.stdout == run(program).stdout, code_of(result))
+        except subprocess.TimeoutExpired:
+            checks.expect("standard input a directory", False, "the program went on reading")
+        finally:
+            os.close(directory)
+
     # An endless source: the answers N and n come soon enough at random.
     with open("/dev/urandom", "rb") as endless:
         result = run(program, [], endless)
@@ -171,8 +184,11 @@ def check_hostile_input(program, checks, **_):
 
 
 def check_failing_output(program, checks, **_):
-    """Writes that fail change nothing: the run goes on and ends with its usual
-    code. A pipe whose reader has gone ends it by SIGPIPE, as for any program."""
+    """A write that fails ends the run there: the lost output is never
+    called success. One line on standard error names the error, and the
+    status is neither 0 nor 1 (a run's own). A pipe whose reader has gone
+    ends it by SIGPIPE, as for any program, or, with SIGPIPE ignored, as any
+    other failure does, endless input to come or not."""
     cases = [
         ("valid numbers", [], b"255\nY\n1Ah\nN\n", 0),
         ("an invalid number", [], b"12x\nN\n", 1),
@@ -180,25 +196,76 @@ def check_failing_output(program, checks, **_):
         ("a parameter error", ["/x"], b"4\nN\n", 0),
         ("the end of input", [], b"", 0),
     ]
+    ignore_sigpipe = lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)  # noqa: E731
     for name, arguments, stdin, code in cases:
+        result = run(program, arguments, stdin)
+        checks.expect(f"{name} through a pipe", result.returncode == code, code_of(result))
         with open("/dev/full", "wb") as full:
-            outcomes = {
-                "through a pipe": run(program, arguments, stdin),
-                "on /dev/full": run(program, arguments, stdin, stdout=full),
-                "with output closed": run(program, arguments, stdin, stdout=None,
-                                          preexec_fn=lambda: os.close(1)),
+            failing = {
+                "on /dev/full": ({"stdout": full}, "No space left on device"),
+                "with output closed": ({"stdout": None, "preexec_fn": lambda: os.close(1)}, None),
             }
-        for where, result in outcomes.items():
-            checks.expect(f"{name} {where}", result.returncode == code, code_of(result))
+            for where, (how, reason) in failing.items():
+                expect_write_failure(checks, f"{name} {where}",
+                                     run(program, arguments, stdin, stderr=subprocess.PIPE, **how),
+                                     reason)
+        for ignored in (False, True):
+            reading, writing = os.pipe()
+            os.close(reading)
+            try:
+                result = run(program, arguments, stdin, stdout=writing, stderr=subprocess.PIPE,
+                             preexec_fn=ignore_sigpipe if ignored else None)
+            finally:
+                os.close(writing)
+            if ignored:
+                expect_write_failure(checks, f"{name}, reader gone, SIGPIPE ignored", result, None)
+            else:
+                checks.expect(f"{name}, reader gone", result.returncode == -signal.SIGPIPE,
+                              code_of(result))
+    check_endless_input_for_a_reader_gone(program, checks, ignore_sigpipe)
 
-        reading, writing = os.pipe()
+
+def expect_write_failure(checks, name, result, reason):
+    """The status of a failed write, and one line on standard error that
+    names the error (the reason given, when one is)."""
+    checks.expect(name, result.returncode == harness.WRITE_FAILED_STATUS, code_of(result))
+    lines = result.stderr.split(b"\n")
+    one_line = len(lines) == 2 and lines[1] == b"" and lines[0].startswith(TEXTS["writefail"])
+    named = reason is None or reason.lower().encode() in lines[0].lower()
+    checks.expect(f"{name}: standard error", one_line and named, repr(result.stderr))
+
+
+def check_endless_input_for_a_reader_gone(program, checks, ignore_sigpipe):
+    """yes $'255\\ny' | quorvane /d | head -c1, with SIGPIPE ignored: the run
+    ends at its first failed write rather than convert for nobody for ever."""
+    endless = subprocess.Popen(["yes", "255\ny"], stdout=subprocess.PIPE)
+    reading, writing = os.pipe()
+    try:
+        process = subprocess.Popen([program, "/d"], stdin=endless.stdout, stdout=writing,
+                                   stderr=subprocess.PIPE, preexec_fn=ignore_sigpipe)
+        endless.stdout.close()
+        os.close(writing)
+        writing = -1
+        os.read(reading, 1)
         os.close(reading)
+        reading = -1
         try:
-            result = run(program, arguments, stdin, stdout=writing)
-        finally:
-            os.close(writing)
-        checks.expect(f"{name}, reader gone", result.returncode == -signal.SIGPIPE,
-                      code_of(result))
+            _, stderr = process.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            checks.expect("endless input, reader gone, SIGPIPE ignored", False,
+                          "the run went on for nobody")
+            return
+        result = subprocess.CompletedProcess(process.args, process.returncode, None, stderr)
+        expect_write_failure(checks, "endless input, reader gone, SIGPIPE ignored", result,
+                             "broken pipe")
+    finally:
+        for descriptor in (reading, writing):
+            if descriptor >= 0:
+                os.close(descriptor)
+        endless.kill()
+        endless.wait()
 
 
 def is_dynamically_linked(path):

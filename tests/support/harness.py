@@ -29,6 +29,11 @@ TEXTS = table.texts()
 with open(os.path.join(TESTS, "..", "src", "core", "number_text.h")) as header:
     NUMBER_CAPACITY = int(re.search(r"numberTextSize = (\d+);", header.read()).group(1)) - 1
 
+# The status of a run whose output could not be written, as the hosts
+# define it (the Node.js host states it too).
+with open(os.path.join(TESTS, "..", "src", "host", "write_failure.h")) as header:
+    WRITE_FAILED_STATUS = int(re.search(r"writeFailedStatus = (\d+);", header.read()).group(1))
+
 # How long a wait for a state may take before it counts as a failure: far
 # above what any state takes on a loaded two-core machine, so that it only
 # ever ends a wait for a state that never comes.

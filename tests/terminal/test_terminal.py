@@ -40,11 +40,12 @@ class Terminal:
     """A pseudo-terminal with a command running on it, as in a terminal
     window: the command leads its own session and is the foreground."""
 
-    def __init__(self, argv, cwd=None, ignoring=(), stdout=None, settings=()):
+    def __init__(self, argv, cwd=None, ignoring=(), stdout=None, settings=(), pass_fds=()):
         """ignoring: signals the command starts with ignored, as nohup
         starts it with SIGHUP ignored; stdout: where its standard output
         goes instead of the terminal, as in quorvane | head; settings: the
-        user's own, as stty's arguments."""
+        user's own, as stty's arguments; pass_fds: descriptors the command
+        keeps."""
         self.master, self.slave = os.openpty()
         if settings:
             subprocess.run(["stty", *settings], stdin=self.slave, check=True)
@@ -58,7 +59,9 @@ class Terminal:
             start_new_session=True,
             preexec_fn=self._take_terminal,
             cwd=cwd,
+            pass_fds=pass_fds,
         )
+        self.pid = self.process.pid
         self.seen = b""
 
     def _take_terminal(self):
@@ -111,9 +114,9 @@ class Terminal:
         a write that the terminal holds back, or in a read with no key
         waiting."""
         try:
-            with open(f"/proc/{self.process.pid}/stat") as stat:
+            with open(f"/proc/{self.pid}/stat") as stat:
                 state = stat.read().rsplit(")", 1)[1].split()[0]
-            with open(f"/proc/{self.process.pid}/syscall") as syscall:
+            with open(f"/proc/{self.pid}/syscall") as syscall:
                 call = syscall.read().split()[0]
         except (FileNotFoundError, ProcessLookupError):
             return False
@@ -230,11 +233,18 @@ class Typing(TerminalTest):
     def test_the_terminal_s_own_keys_are_the_ones_stty_set(self):
         """The signal and flow-control keys are the terminal's: moved or
         switched off with stty, the usual ones are plain keys, ignored at
-        the prompt."""
+        the prompt. A key is shown as the terminal would echo it."""
         ending = [
             # settings, typed first, the key, what it shows, the signal
-            (["intr", "^X"], b"1\x032", b"\x18", b"^C\r\n", signal.SIGINT),
-            (["quit", "^T"], b"1\x1c2", b"\x14", b"^\\\r\n", signal.SIGQUIT),
+            (["intr", "^X"], b"1\x032", b"\x18", b"^X\r\n", signal.SIGINT),
+            (["quit", "^T"], b"1\x1c2", b"\x14", b"^T\r\n", signal.SIGQUIT),
+            (["intr", "^?"], b"12", b"\x7f", b"^?\r\n", signal.SIGINT),
+            (["-echoctl"], b"12", b"\x03", b"\x03\r\n", signal.SIGINT),
+            (["-echo"], b"12", b"\x1c", b"\r\n", signal.SIGQUIT),
+            (["intr", " "], b"12", b" ", b" \r\n", signal.SIGINT),
+            # Bytes from 80h: 80h to 9Fh are control characters too.
+            (["intr", b"\x9b"], b"12", b"\x9b", b"^\xdb\r\n", signal.SIGINT),
+            (["quit", b"\xa0"], b"12", b"\xa0", b"\xa0\r\n", signal.SIGQUIT),
         ]
         for settings, typed, key, shown, signal_number in ending:
             with self.subTest(settings=settings):
@@ -260,7 +270,8 @@ class Typing(TerminalTest):
                 terminal.send(rest)
                 shown = terminal.read_until(QUESTION)
                 self.assertTrue(shown.endswith(on_terminal(b"\r" + results(hexadecimal=b"C"))), shown)
-                self.assertEqual(b"^Z" in shown, "susp" in settings)
+                self.assertNotIn(b"^Z", shown)
+                self.assertEqual(b"^Y" in shown, "susp" in settings)
                 terminal.send(b"n")
                 self.assertEqual(terminal.wait(), 0)
                 self.assert_settings_restored()
@@ -388,10 +399,10 @@ class Endings(TerminalTest):
                 self.terminal.close()
 
     def test_a_terminal_that_goes_away(self):
-        """Closing the terminal ends the program by SIGHUP, or, when its read
-        finds the end of input first (the system wakes the read before it
-        sends SIGHUP), as after N with the status reached; started with
-        SIGHUP ignored, as under nohup, always the latter."""
+        """Closing the terminal ends the program by SIGHUP, even when its
+        read finds the end of input first (the system wakes the read before
+        it sends SIGHUP); started with SIGHUP ignored, as under nohup, the
+        input ends there, as after N with the status reached."""
         for ignoring, at_question in itertools.product(((), (signal.SIGHUP,)), (False, True)):
             with self.subTest(ignoring=ignoring, at_question=at_question):
                 terminal = self.reach_prompt(ignoring=ignoring)
@@ -403,8 +414,7 @@ class Endings(TerminalTest):
                     terminal.read_until(b"12")
                 terminal.hang_up()
                 as_after_n = 1 if at_question else 0
-                expected = (as_after_n,) if ignoring else (-signal.SIGHUP, as_after_n)
-                self.assertIn(terminal.wait(), expected)
+                self.assertEqual(terminal.wait(), as_after_n if ignoring else -signal.SIGHUP)
                 terminal.close()
 
 
@@ -503,6 +513,33 @@ class JobControlWithoutAShell(TerminalTest):
         self.assert_settings_restored()
         self.assertEqual(terminal.rest(), b"")
 
+    def test_an_ending_signal_before_the_first_read_leaves_the_terminal_alone(self):
+        """Ended while its first output is held, before it ever read, the
+        program has nothing of its own to give back, and leaves the user's
+        settings as they are. (The output is held from before the start.)"""
+        hold_output = ("import os, signal, sys, termios; termios.tcflow(0, termios.TCOOFF); "
+                       "signal.signal(signal.SIGPIPE, signal.SIG_DFL); "
+                       "os.execv(sys.argv[1], sys.argv[1:])")
+        self.terminal = Terminal([sys.executable, "-c", hold_output, PROGRAM, "/h"])
+        self.addCleanup(self.terminal.close)
+        harness.wait_for(self.held_writing, "the program to wait for its output to be taken")
+        os.kill(self.terminal.pid, signal.SIGTERM)
+        self.assertEqual(self.terminal.wait(), -signal.SIGTERM)
+        self.assert_settings_restored()
+
+    def test_a_signal_key_between_reads_is_shown_by_the_terminal_alone(self):
+        """The key typed while the program writes between two reads meets the
+        user's settings, whose echo shows it; the program shows it no more."""
+        terminal = self.reach_prompt("/h")
+        terminal.send(b"5\r")
+        terminal.read_until(QUESTION)
+        terminal.send(b"\x13\t")
+        harness.wait_for(self.held_writing, "the program to wait for its output to be taken")
+        os.write(terminal.master, b"\x03")
+        self.assertEqual(terminal.wait(), -signal.SIGINT)
+        self.assert_settings_restored()
+        self.assertEqual(terminal.rest().count(b"^C"), 1)
+
 
 def process_state(pid):
     """The state letter of a process, or None once it is gone."""
@@ -511,6 +548,215 @@ def process_state(pid):
             return stat.read().rsplit(")", 1)[1].split()[0]
     except (FileNotFoundError, ProcessLookupError):
         return None
+
+
+class Job(Terminal):
+    """The program as the foreground job of a parent that leads the
+    terminal's session and never touches its settings (job_parent.py), so
+    that what the settings are after the run is what the program left, and
+    a stop really stops it: its group is not orphaned."""
+
+    PARENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "job_parent.py")
+
+    def __init__(self, argv, shell=False, **how):
+        """shell: the parent takes the foreground back at each stop, as a
+        shell does (stopped() then says so)."""
+        reading, writing = os.pipe()
+        parent = [sys.executable, self.PARENT] + (["--shell"] if shell else [])
+        super().__init__([*parent, str(writing), *argv], pass_fds=(writing,), **how)
+        os.close(writing)
+        self.report = os.fdopen(reading, "rb", buffering=0)
+        self.pid = int(self.report.readline())
+
+    def report_line(self, what):
+        if not select.select([self.report], [], [], PATIENCE)[0]:
+            raise AssertionError(f"waited for {what}")
+        return self.report.readline()
+
+    def stopped(self):
+        """Until the parent has taken the foreground back from the stopped
+        program."""
+        line = self.report_line("the program to stop")
+        assert line == b"stopped\n", line
+
+    def ended(self):
+        """How the program ended: its exit code, or minus its signal."""
+        line = self.report_line("the program to end")
+        self.report.close()
+        self.process.wait(PATIENCE)
+        return int(line)
+
+    def state(self):
+        return process_state(self.pid)
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if not self.report.closed:
+            self.report.close()
+        super().close()
+
+
+# Every signal that ends a process unless it is handled, and can be caught:
+# whichever comes, the terminal must be the user's again. The real-time
+# signals are sampled (the first that no C library keeps for itself, one
+# in the middle, the last): the program handles them all alike.
+ENDING_SIGNALS = [getattr(signal, name) for name in (
+    "SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS", "SIGFPE",
+    "SIGUSR1", "SIGSEGV", "SIGUSR2", "SIGPIPE", "SIGALRM", "SIGTERM", "SIGSTKFLT",
+    "SIGXCPU", "SIGXFSZ", "SIGVTALRM", "SIGPROF", "SIGIO", "SIGPWR", "SIGSYS")]
+REAL_TIME_SIGNALS = [35, 50, signal.SIGRTMAX]
+
+
+def signal_name(signal_number):
+    try:
+        return signal.Signals(signal_number).name
+    except ValueError:
+        return f"SIGRTMIN+{signal_number - signal.SIGRTMIN}"
+
+
+class SignalsAtEveryMoment(unittest.TestCase):
+    """Each ending signal, sent from outside at each moment of a read (the
+    prompt with a line typed, the question, an echo held by Ctrl-S, and
+    stopped at the prompt): the terminal's settings exactly the user's after
+    the run, and the program ended by that signal."""
+
+    signals = ENDING_SIGNALS + REAL_TIME_SIGNALS
+
+    def reach(self, moment):
+        job = Job([PROGRAM, "/h"])
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        if moment == "question":
+            job.send(b"5\r")
+            job.read_until(QUESTION)
+            job.wait_until_reading()
+        elif moment == "held":
+            job.send(b"\x13" b"1")
+            harness.wait_for(job.stuck, "the program to take the keys")
+        else:
+            job.send(b"12")
+            job.read_until(b"12")
+        if moment == "stopped":
+            os.kill(job.pid, signal.SIGTSTP)
+            harness.wait_for(lambda: job.state() == "T", "the program to stop")
+            self.assertEqual(job.stty(), job.user_settings, "while stopped")
+        return job
+
+    def test_each_signal_at_each_moment(self):
+        for signal_number, moment in itertools.product(
+                self.signals, ("prompt", "question", "held", "stopped")):
+            with self.subTest(signal=signal_name(signal_number), moment=moment):
+                job = self.reach(moment)
+                os.kill(job.pid, signal_number)
+                if moment == "stopped":
+                    os.kill(job.pid, signal.SIGCONT)
+                self.assertEqual(job.ended(), -signal_number)
+                self.assertEqual(job.stty(), job.user_settings)
+                job.close()
+
+
+class HangUpUnderAParent(unittest.TestCase):
+    """The terminal closed while the program, a job of a parent that leads
+    the session, reads: the system sends SIGHUP to the parent alone, and
+    the program's read meets the end of the terminal's input; it ends by
+    SIGHUP all the same, or, started with SIGHUP ignored, as after N."""
+
+    def test_the_run_ends_by_sighup(self):
+        for ignoring, at_question in itertools.product(((), (signal.SIGHUP,)), (False, True)):
+            with self.subTest(ignoring=ignoring, at_question=at_question):
+                job = Job([PROGRAM, "/h"], ignoring=ignoring)
+                self.addCleanup(job.close)
+                job.read_until(PROMPT)
+                if at_question:
+                    job.send(b"zz\r")
+                    job.read_until(QUESTION)
+                else:
+                    job.send(b"12")
+                    job.read_until(b"12")
+                job.wait_until_reading()
+                job.hang_up()
+                as_after_n = 1 if at_question else 0
+                self.assertEqual(job.ended(), as_after_n if ignoring else -signal.SIGHUP)
+                job.close()
+
+    def test_the_session_s_leader_ending_ends_the_run_with_the_terminal_given_back(self):
+        """The session's leader gone (its window closed, the shell ended
+        first), the system sends the foreground SIGHUP and the terminal
+        controls no session any more: it is still the program's to give
+        back."""
+        job = Job([PROGRAM, "/h"])
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        job.send(b"12")
+        job.read_until(b"12")
+        job.process.kill()
+        job.process.wait()
+        harness.wait_for(lambda: job.state() in (None, "Z"), "the program to end")
+        self.assertEqual(job.stty(), job.user_settings)
+
+
+class StoppedFromOutside(unittest.TestCase):
+    """SIGTSTP, SIGTTIN or SIGTTOU sent from outside during a read: the
+    terminal is the user's while the program is stopped, ours again once it
+    is continued, and the line is shown again, as after Ctrl-Z."""
+
+    def test_each_stop_gives_the_terminal_back_until_continued(self):
+        for signal_number in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
+            with self.subTest(signal=signal_number.name):
+                job = Job([PROGRAM, "/h"])
+                self.addCleanup(job.close)
+                job.read_until(PROMPT)
+                job.send(b"12")
+                job.read_until(b"12")
+                os.kill(job.pid, signal_number)
+                harness.wait_for(lambda: job.state() == "T", "the program to stop")
+                self.assertEqual(job.stty(), job.user_settings)
+                os.kill(job.pid, signal.SIGCONT)
+                self.assertTrue(job.read_until(PROMPT + b"12").endswith(on_terminal(PROMPT + b"12")))
+                job.send(b"3\r")
+                self.assertEqual(job.read_until(QUESTION),
+                                 on_terminal(b"3\r" + results(hexadecimal=b"7B")))
+                job.send(b"N")
+                self.assertEqual(job.ended(), 0)
+                self.assertEqual(job.stty(), job.user_settings)
+                job.close()
+
+    def test_an_ending_signal_in_the_background_leaves_the_shell_s_terminal_alone(self):
+        """Stopped, with the terminal the shell's again and in the shell's
+        own settings, then ended (kill %1): the program has nothing to give
+        back, and must not set a terminal that is no longer its own."""
+        job = Job([PROGRAM, "/h"], shell=True)
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        job.send(b"12")
+        job.read_until(b"12")
+        os.kill(job.pid, signal.SIGTSTP)
+        job.stopped()
+        subprocess.run(["stty", "-echo", "-icanon", "min", "1"], stdin=job.slave, check=True)
+        shell_settings = job.stty()
+        os.kill(job.pid, signal.SIGTERM)
+        os.kill(job.pid, signal.SIGCONT)
+        self.assertEqual(job.ended(), -signal.SIGTERM)
+        self.assertEqual(job.stty(), shell_settings)
+
+    def test_a_stop_that_cannot_be_caught_shows_the_line_again(self):
+        """Stopped by SIGSTOP, which no handler sees, the program is told of
+        the continue alone, and shows the line again then too."""
+        job = Job([PROGRAM, "/h"])
+        self.addCleanup(job.close)
+        job.read_until(PROMPT)
+        job.send(b"12")
+        job.read_until(b"12")
+        os.kill(job.pid, signal.SIGSTOP)
+        harness.wait_for(lambda: job.state() == "T", "the program to stop")
+        os.kill(job.pid, signal.SIGCONT)
+        self.assertEqual(job.read_until(PROMPT + b"12"), on_terminal(PROMPT + b"12"))
+        job.send(b"3\r")
+        self.assertEqual(job.read_until(QUESTION), on_terminal(b"3\r" + results(hexadecimal=b"7B")))
 
 
 READY = b"READY> "

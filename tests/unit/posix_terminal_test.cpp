@@ -180,9 +180,20 @@ long standardInput::read(uint8_t* buffer, size_t size)
     return test::typedInput->read(buffer, size);
 }
 
+// The typed input's end is that of a terminal that is still there.
+bool standardInput::hungUp(long)
+{
+    return false;
+}
+
 constinit OutputBuffer standardOutput(test::recordOutput, nullptr, test::gathered);
 
 void flushOutput()
+{
+    standardOutput.flush();
+}
+
+void flushOutputAtSignal()
 {
     standardOutput.flush();
 }

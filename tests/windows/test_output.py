@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""quorvane.exe under wine when its output cannot be written: when the
-reader of its pipe has gone it ends at once with its status so far, even
-with input still to come; any other write error is ignored and the run goes
-on to its end.
+"""quorvane.exe under wine when its output cannot be written: any write that
+fails, a pipe whose reader has gone among them, ends the run at once, even
+with input still to come, with a line on standard error that names the error
+and the status that says the output was lost.
 
 usage: test_output.py quorvane.exe WINEPREFIX
 """
@@ -11,6 +11,7 @@ usage: test_output.py quorvane.exe WINEPREFIX
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
@@ -23,50 +24,52 @@ PROGRAM = PREFIX = None  # set from the command line
 def run_with_output_to(stdout, arguments, input_bytes, keep_input_open):
     """Runs the program with standard input on a pipe that, when asked,
     stays open after the given bytes, so that a run that goes on reading
-    would wait for ever; gives the exit code, or None when it did."""
+    would wait for ever; gives the exit code, or None when it did, and what
+    it wrote on standard error (wine writes lines of its own there too)."""
     read_end, write_end = os.pipe()
-    process = subprocess.Popen(["wine", PROGRAM, *arguments], env=wine.environment(PREFIX),
-                               stdin=read_end, stdout=stdout, stderr=subprocess.DEVNULL)
-    os.close(read_end)
-    os.write(write_end, input_bytes)
-    if not keep_input_open:
-        os.close(write_end)
-    try:
-        return process.wait(timeout=harness.PATIENCE)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-        return None
-    finally:
-        if keep_input_open:
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen(["wine", PROGRAM, *arguments], env=wine.environment(PREFIX),
+                                   stdin=read_end, stdout=stdout, stderr=errors)
+        os.close(read_end)
+        os.write(write_end, input_bytes)
+        if not keep_input_open:
             os.close(write_end)
+        try:
+            code = process.wait(timeout=harness.PATIENCE)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+            code = None
+        finally:
+            if keep_input_open:
+                os.close(write_end)
+        errors.seek(0)
+        return code, errors.read()
 
 
-class ReaderGone(unittest.TestCase):
-    def test_the_run_ends_at_once_with_its_status(self):
-        cases = [
-            # arguments, input, exit code
-            (["12x"], b"", 1),
-            ([], b"", 0),
-            (["/h"], b"zz\nY\n", 0),
-        ]
-        for arguments, input_bytes, code in cases:
+class WriteFailures(unittest.TestCase):
+    def assert_write_failed(self, outcome):
+        code, errors = outcome
+        self.assertEqual(code, harness.WRITE_FAILED_STATUS)
+        lines = [line for line in errors.split(b"\n") if line.startswith(harness.TEXTS["writefail"])]
+        self.assertEqual(len(lines), 1, errors)
+        self.assertGreater(len(lines[0].rstrip(b"\r")), len(harness.TEXTS["writefail"]), errors)
+
+    def test_a_reader_gone_ends_the_run_at_once(self):
+        for arguments, input_bytes in (["12x"], b""), ([], b""), (["/h"], b"zz\nY\n"):
             with self.subTest(arguments=arguments, input=input_bytes):
                 read_end, write_end = os.pipe()
                 os.close(read_end)
                 try:
-                    got = run_with_output_to(write_end, arguments, input_bytes,
-                                             keep_input_open=True)
+                    self.assert_write_failed(run_with_output_to(
+                        write_end, arguments, input_bytes, keep_input_open=True))
                 finally:
                     os.close(write_end)
-                self.assertEqual(got, code)
 
-
-class OtherWriteErrors(unittest.TestCase):
-    def test_a_full_disk_is_ignored(self):
+    def test_a_full_disk(self):
         with open("/dev/full", "wb") as full:
-            got = run_with_output_to(full, ["/d"], b"zz\nY\n7\nN\n", keep_input_open=False)
-        self.assertEqual(got, 1)
+            self.assert_write_failed(run_with_output_to(full, ["/d"], b"zz\nY\n7\nN\n",
+                                                        keep_input_open=False))
 
 
 if __name__ == "__main__":

@@ -1,19 +1,22 @@
 #!/bin/sh
 ':' // SPDX-License-Identifier: MIT
 ':' //; ignored=; [ -r /proc/$$/status ] && while read -r field value; do [ "$field" = SigIgn: ] && ignored=$value && break; done < /proc/$$/status
-':' //; export QUORVANE_IGNORED_SIGNALS="$ignored"; exec node -- "$0" "$@"
+':' //; closed=; [ -d /proc/$$/fd ] && ! [ -h /proc/$$/fd/1 ] && closed=1
+':' //; export QUORVANE_IGNORED_SIGNALS="$ignored" QUORVANE_OUTPUT_CLOSED="$closed"; exec node -- "$0" "$@"
 // Quorvane under Node.js: the program itself is quorvane.wasm, the same
 // core, line editor and piped-input reader as every other platform's; this
 // host only moves bytes between it and the process, and stands in for the
 // parts of a terminal that Node's raw mode turns off.
 //
-// The file is a shell script and a Node script at once: the two lines above
+// The file is a shell script and a Node script at once: the three lines above
 // are the shell's, and Node takes them for strings and comments. Node sets
 // every signal back to its default as it starts, so the shell learns first
 // which ones the process was started with ignored (SIGHUP under nohup,
 // SIGINT for a background job of a script), from Linux's /proc, and passes
-// the mask on; then it becomes Node, which runs this file from its real
-// path, so that ../lib is found through the links npm makes to it.
+// the mask on; and Node opens /dev/null in place of a standard output that
+// is closed, so the shell tells from /proc whether it is. Then it becomes
+// Node, which runs this file from its real path, so that ../lib is found
+// through the links npm makes to it.
 'use strict';
 
 const childProcess = require('child_process');
@@ -21,6 +24,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const tty = require('tty');
+const util = require('util');
 // What a key read gives the program besides a byte, and how the program
 // waits for one, written once for the page and this script.
 const { KeyResult, ProgramExit, ResumableProgram } = require('../lib/asyncify.js');
@@ -107,9 +111,25 @@ function inForeground() {
 
 // Standard output, written at once, except while the user holds it with
 // Ctrl-S, as a terminal's flow control does; Ctrl-Q lets it go on.
+// A write that fails ends the run (onFailed), as it does the native program.
+// A standard output that was closed when the run began (see the top) fails
+// every write as it would have without Node's /dev/null.
+const outputClosedAtStart = process.env.QUORVANE_OUTPUT_CLOSED === '1';
+delete process.env.QUORVANE_OUTPUT_CLOSED;
+
+function writeStandardOutput(bytes) {
+    if (outputClosedAtStart) {
+        const error = new Error('standard output closed');
+        error.code = 'EBADF';
+        error.errno = -os.constants.errno.EBADF;
+        throw error;
+    }
+    return fs.writeSync(standardOutput, bytes);
+}
+
 class Output {
-    constructor(onGone) {
-        this.onGone = onGone;
+    constructor(onFailed) {
+        this.onFailed = onFailed;
         this.held = null;
     }
 
@@ -119,10 +139,9 @@ class Output {
             return bytes.length;
         }
         try {
-            return retrying(() => fs.writeSync(standardOutput, bytes));
+            return retrying(() => writeStandardOutput(bytes));
         } catch (error) {
-            if (error.code === 'EPIPE')
-                this.onGone();
+            this.onFailed(error);
             return -1;
         }
     }
@@ -143,10 +162,11 @@ class Output {
         this.held = null;
     }
 
-    // For what the host itself shows (^C and the like): no failure matters.
+    // For what the host itself shows (^C and the like), a byte for each
+    // character: no failure matters.
     show(text) {
         try {
-            fs.writeSync(standardOutput, text);
+            fs.writeSync(standardOutput, Buffer.from(text, 'latin1'));
         } catch (ignored) {
             // nowhere left to show it
         }
@@ -166,9 +186,56 @@ const usualKeys = Object.freeze({
     ixon: true,
     ixany: false,
     noflsh: false,
+    echo: true,
+    echoctl: true,
 });
-const shownKeys = { SIGINT: '^C\r\n', SIGQUIT: '^\\\r\n', SIGTSTP: '^Z' };
-const endingSignals = ['SIGINT', 'SIGTERM', 'SIGHUP', 'SIGQUIT'].filter((signal) => !ignoredAtStart.has(signal));
+// The signal keys' names as stty gives them, and what follows the key shown:
+// a stop leaves the line break to the shell, which reports the stopped job on
+// a line of its own.
+const signalKeys = Object.freeze({
+    SIGINT: { name: 'intr', after: '\r\n' },
+    SIGQUIT: { name: 'quit', after: '\r\n' },
+    SIGTSTP: { name: 'susp', after: '' },
+});
+
+// Every signal that ends a process unless it is handled and that Node lets
+// a listener take: whichever comes during a read, the terminal is given
+// back. Node gives no listener the real-time signals; SIGSEGV it handles
+// itself, the terminal's settings given back, for V8's guard of WebAssembly's
+// memory; and a listener for the other faults (SIGBUS, SIGFPE, SIGILL) would
+// take a real fault again and again, since a listener runs only once the
+// handler has returned to the faulting code, rather than end the process.
+const endingSignals = [
+    'SIGHUP', 'SIGINT', 'SIGQUIT', 'SIGTRAP', 'SIGABRT', 'SIGUSR1', 'SIGUSR2', 'SIGPIPE',
+    'SIGALRM', 'SIGTERM', 'SIGSTKFLT', 'SIGXCPU', 'SIGXFSZ', 'SIGVTALRM', 'SIGPROF', 'SIGIO',
+    'SIGPWR', 'SIGSYS',
+].filter((signal) => signal in os.constants.signals && !ignoredAtStart.has(signal));
+// Sent from outside, or by the terminal to a background process that reads
+// it or sets it; these stop the run as SIGTSTP does.
+const terminalStops = ['SIGTTIN', 'SIGTTOU'].filter((signal) => !ignoredAtStart.has(signal));
+
+// The status of a run whose output could not be written, and the line on
+// standard error that says so (src/host/write_failure.h states the same).
+const writeFailedText = 'quorvane: write error: ';
+const writeFailedStatus = 2;
+
+// A key as the terminal echoes it in the user's settings: nothing without
+// echo; with echoctl a control character as ^ and the character 40h away
+// (^C, ^? for DEL), otherwise the byte itself.
+function keyAsEchoed(keys, key) {
+    if (!keys.echo || key === null || key === undefined)
+        return '';
+    const control = key < 0x20 || key === 0x7F || (key >= 0x80 && key < 0xA0);
+    if (!keys.echoctl || !control || key === 0x09)
+        return String.fromCharCode(key);
+    return '^' + String.fromCharCode(key ^ 0x40);
+}
+
+// What the terminal would show for the key that sent the signal.
+function shownForKey(keys, signal) {
+    const key = signalKeys[signal];
+    return key ? keyAsEchoed(keys, keys[key.name]) + key.after : '';
+}
 
 // A character as stty shows it: ^C, ^? for DEL, M- in front of one with the
 // high bit set, a plain character as itself; <undef> (none) gives null.
@@ -202,9 +269,9 @@ function terminalKeys() {
     }
     if (settings.status !== 0 || typeof settings.stdout !== 'string')
         return keys;
-    for (const [, name, shown] of settings.stdout.matchAll(/\b(intr|quit|susp|stop|start) = (\S+?);/g))
+    for (const [, name, shown] of settings.stdout.matchAll(/\b(intr|quit|susp|stop|start) = ([^;]+?);/g))
         keys[name] = characterShownByStty(shown);
-    for (const [, off, name] of settings.stdout.matchAll(/(?:^|\s)(-?)(isig|ixon|ixany|noflsh)(?=\s|$)/g))
+    for (const [, off, name] of settings.stdout.matchAll(/(?:^|\s)(-?)(isig|ixon|ixany|noflsh|echo|echoctl)(?=\s|$)/g))
         keys[name] = off === '';
     return keys;
 }
@@ -237,11 +304,18 @@ class Terminal {
         this.onKeys = () => {};
         // For the signals sent to this process alone (kill); the terminal's
         // keys go to the whole job (take).
+        // A signal sent by a process shows no key. SIGTTIN and SIGTTOU are
+        // listened to only while the terminal is in raw mode: a listener
+        // keeps the system from stopping a background process that sets
+        // the terminal, which would then be sent SIGTTOU again and again.
         this.listeners = {};
         for (const signal of endingSignals)
-            this.listeners[signal] = () => this.end(signal, process.pid);
+            this.listeners[signal] = () => this.end(signal, process.pid, false);
         if (!ignoredAtStart.has('SIGTSTP'))
-            this.listeners.SIGTSTP = () => this.stop(process.pid);
+            this.listeners.SIGTSTP = () => this.stop(process.pid, 'SIGTSTP', false);
+        this.stopListeners = {};
+        for (const signal of terminalStops)
+            this.stopListeners[signal] = () => this.stop(process.pid, signal, false);
         this.input.on('data', (bytes) => this.take(bytes));
         // Node reports a failed switch of the settings as an error of the
         // stream too; enter and leave judge that one themselves.
@@ -283,13 +357,16 @@ class Terminal {
             this.listen();
             this.continuedUnseen = true;
         }
+        this.listen(this.stopListeners);
         this.input.resume();
         return true;
     }
 
     // Settings first: a signal arriving in between then gives them back once
-    // more, which is harmless, rather than not at all.
+    // more, which is harmless, rather than not at all; but the terminal's
+    // stops go first, as the switch may be made from the background.
     leave() {
+        this.unlisten(this.stopListeners);
         if (this.input.isRaw) {
             this.input.setRawMode(false);
             this.input.pause();
@@ -297,13 +374,13 @@ class Terminal {
         this.unlisten();
     }
 
-    listen() {
-        for (const [signal, listener] of Object.entries(this.listeners))
+    listen(listeners = this.listeners) {
+        for (const [signal, listener] of Object.entries(listeners))
             process.on(signal, listener);
     }
 
-    unlisten() {
-        for (const [signal, listener] of Object.entries(this.listeners))
+    unlisten(listeners = this.listeners) {
+        for (const [signal, listener] of Object.entries(listeners))
             process.removeListener(signal, listener);
     }
 
@@ -348,9 +425,9 @@ class Terminal {
                 if (ignoredAtStart.has(signal))
                     process.kill(0, signal);
                 else if (signal === 'SIGTSTP')
-                    this.stop(0);
+                    this.stop(0, signal, true);
                 else
-                    return this.end(signal, 0);
+                    return this.end(signal, 0, true);
             }
         }
         this.onKeys();
@@ -368,12 +445,13 @@ class Terminal {
         }
     }
 
-    // A signal that ends the process takes what it held with it.
-    end(signal, whom) {
+    // A signal that ends the process takes what it held with it; the key
+    // that sent it is shown as the terminal would echo it.
+    end(signal, whom, byKey) {
         this.leave();
         this.output.discard();
-        if (shownKeys[signal])
-            this.output.show(shownKeys[signal]);
+        if (byKey)
+            this.output.show(shownForKey(this.terminalKeys || usualKeys, signal));
         endBySignal(signal, whom);
     }
 
@@ -383,10 +461,11 @@ class Terminal {
     // it is brought back (enter). The user may have changed the terminal's
     // keys meanwhile, so they are read again. Keys typed ahead and output
     // held stay, as the terminal keeps them for a stop sent by kill.
-    stop(whom) {
+    stop(whom, signal, byKey) {
         this.leave();
-        this.output.show(shownKeys.SIGTSTP);
-        process.kill(whom, 'SIGTSTP');
+        if (byKey)
+            this.output.show(shownForKey(this.terminalKeys || usualKeys, signal));
+        process.kill(whom, signal);
         this.terminalKeys = null;
         if (this.enter())
             this.continuedUnseen = true;
@@ -414,15 +493,7 @@ class Terminal {
 // the end of a wait or the end of input comes.
 class Program {
     constructor(module, terminalInput) {
-        // Started with SIGPIPE ignored, the run goes on with its output lost,
-        // as any program's does.
-        this.output = new Output(() => {
-            if (ignoredAtStart.has('SIGPIPE'))
-                return;
-            if (this.terminal)
-                this.terminal.leave();
-            endBySignal('SIGPIPE');
-        });
+        this.output = new Output((error) => this.writeFailed(error));
         this.terminal = terminalInput ? new Terminal(this.output) : null;
         const instance = new WebAssembly.Instance(module, {
             node: {
@@ -496,6 +567,30 @@ class Program {
         this.output.release();
         closeHungUpTerminals();
         process.exit(status);
+    }
+
+    // A reader of the output that has gone ends the run by SIGPIPE, as it
+    // would the native program; a terminal hung up under the output, by
+    // SIGHUP. With that signal ignored, or for any other failure, the run
+    // ends with the terminal given back, the error named on standard error
+    // and the status that says the output was lost.
+    writeFailed(error) {
+        if (this.terminal)
+            this.terminal.leave();
+        if (error.code === 'EPIPE' && !ignoredAtStart.has('SIGPIPE'))
+            endBySignal('SIGPIPE');
+        const hungUp = error.code === 'EIO' && terminalsAtStart.includes(standardOutput) &&
+            !tty.isatty(standardOutput);
+        if (hungUp && !ignoredAtStart.has('SIGHUP'))
+            endBySignal('SIGHUP');
+        const reason = util.getSystemErrorMap().get(error.errno);
+        try {
+            fs.writeSync(2, writeFailedText + (reason ? reason[1] : error.code) + '\n');
+        } catch (ignored) {
+            // nowhere left to say it
+        }
+        closeHungUpTerminals();
+        process.exit(writeFailedStatus);
     }
 }
 

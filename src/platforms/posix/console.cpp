@@ -24,8 +24,9 @@ long readStandardInput(void*, uint8_t* buffer, size_t size)
 
 }  // namespace
 
-// A reader of the output that has gone away ends the process by SIGPIPE, so
-// the output is never found gone.
+// A reader of the output that has gone away ends the process by SIGPIPE, or,
+// with SIGPIPE ignored, the write that fails ends it (output.cpp): the output
+// is never found gone.
 bool PlatformHost::inputIsTerminal()
 {
     static const bool terminal = terminalSession::takeStandardInput();

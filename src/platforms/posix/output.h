@@ -23,9 +23,13 @@ inline void gatherText(const char* text)
     standardOutput.appendText(text);
 }
 
-// Writes out everything gathered so far. Safe in a signal handler that ends
-// the process.
+// Writes out everything gathered so far. A write that fails ends the run
+// (host/write_failure.h), with the terminal given back.
 void flushOutput();
+
+// The same for a signal handler that ends the process by its signal, and
+// safe there: a write that fails drops the rest.
+void flushOutputAtSignal();
 
 }  // namespace quorvane
 

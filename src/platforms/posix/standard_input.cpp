@@ -27,3 +27,22 @@ long standardInput::read(uint8_t* buffer, size_t size)
 }
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+// Read with a byte at least to wait for, a terminal gives nothing only once
+// it has been hung up. It fails with EIO from the moment its other side is
+// closed, and then answers every request so; a process in the background of
+// a session with no shell to stop it meets EIO too, but is not in the
+// foreground.
+bool standardInput::hungUp(long count)
+{
+    if (count == 0)
+        return true;
+    if (errno != EIO)
+        return false;
+    pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground == -1 ? errno == EIO : foreground == getpgrp();
+}
+
+}  // namespace quorvane

@@ -28,6 +28,10 @@ int waitForByte(const struct timespec* timeout, const sigset_t& maskWhileWaiting
 // interrupted by a signal that was handled goes on.
 long read(uint8_t* buffer, size_t size);
 
+// Whether a read of the terminal, which gave the count (0, or below 0 with
+// errno set), met the terminal's hang-up.
+bool hungUp(long count);
+
 }  // namespace standardInput
 
 }  // namespace quorvane

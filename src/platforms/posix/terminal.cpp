@@ -23,9 +23,32 @@ volatile sig_atomic_t terminalGone = 0;
 sigset_t maskOutsideRead;
 sigset_t maskWhileWaiting;
 
-// SIGPIPE among them: with the output piped to a program that has ended
-// (quorvane | head), the echo of the next key meets it.
-const int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Every signal that the system ends a process by, unless a handler is set,
+// and that can be caught: whichever of them comes, whoever sends it, the
+// terminal must not be left in our mode. SIGPIPE among them: with the output
+// piped to a program that has ended (quorvane | head), the echo of the next
+// key meets it. The real-time signals, whose numbers the C library fixes
+// only at run time, are added to these (installHandlers).
+const int endingSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+    SIGVTALRM, SIGPROF, SIGSYS,
+#if defined(__linux__)
+    // Linux ends a process by these too, where other systems ignore SIGIO.
+    SIGSTKFLT, SIGIO, SIGPWR,
+#elif defined(SIGPOLL)
+    SIGPOLL,
+#endif
+};
+
+// The signals that stop a process. The terminal sends SIGTSTP for its stop
+// key, and SIGTTIN and SIGTTOU to a background process that reads it or
+// changes its settings; any of them may also come from another process.
+const int stopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// The ending signals and the stops, the real-time signals included: blocked
+// while any handler runs.
+sigset_t handledSignals;
 
 // A change that had to wait (a background process, stopped by SIGTTOU until
 // it is brought to the foreground) can be interrupted by a handler. Any other
@@ -72,25 +95,33 @@ bool mayTakeTerminal()
 
 // No ending signal interrupts a handler: the process ends by the first that
 // came, with the terminal given back and that signal's key shown. The second
-// is often the SIGHUP that the end of the session's leader sends. Nor does
-// SIGTTOU stop a handler that gives the terminal back: a shell that waits
-// for a wrapper alone (sh -c) takes the terminal as soon as the wrapper has
-// stopped, which may be between the handler's look and its change.
-void setHandler(int signalNumber, void (*handler)(int))
+// is often the SIGHUP that the end of the session's leader sends. Nor does a
+// stop (SIGTTOU above all) stop a handler that gives the terminal back: a
+// shell that waits for a wrapper alone (sh -c) takes the terminal as soon as
+// the wrapper has stopped, which may be between the handler's look and its
+// change.
+using Handler = void (*)(int, siginfo_t*, void*);
+
+void setHandler(int signalNumber, Handler handler)
 {
     struct sigaction action = {};
-    sigemptyset(&action.sa_mask);
-    for (int endingSignal : endingSignals)
-        sigaddset(&action.sa_mask, endingSignal);
-    sigaddset(&action.sa_mask, SIGTTOU);
-    action.sa_flags = SA_RESTART;
-    action.sa_handler = handler;
+    action.sa_mask = handledSignals;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    action.sa_sigaction = handler;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void setDefaultAction(int signalNumber)
+{
+    struct sigaction action = {};
+    action.sa_mask = handledSignals;
+    action.sa_handler = SIG_DFL;
     sigaction(signalNumber, &action, nullptr);
 }
 
 void reraise(int signalNumber)
 {
-    setHandler(signalNumber, SIG_DFL);
+    setDefaultAction(signalNumber);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, signalNumber);
@@ -98,23 +129,59 @@ void reraise(int signalNumber)
     raise(signalNumber);
 }
 
+// A key as the terminal echoes it in the user's settings: nothing without
+// echo; with echoctl a control character (below 20h, DEL, 80h to 9Fh) as ^
+// and the character 40h away (^C, ^? for DEL), otherwise the byte itself.
+size_t keyAsEchoed(uint8_t key, char* shown)
+{
+    if (!(userSettings.c_lflag & ECHO))
+        return 0;
+    bool control = key < 0x20 || key == 0x7F || (key >= 0x80 && key < 0xA0);
+    if (!(userSettings.c_lflag & ECHOCTL) || !control || key == '\t') {
+        shown[0] = static_cast<char>(key);
+        return 1;
+    }
+    shown[0] = '^';
+    shown[1] = static_cast<char>(key ^ 0x40);
+    return 2;
+}
+
+// Whether the signal came from the terminal, for one of its keys, rather
+// than from a process (kill, raise), which presses no key. Linux and the
+// BSDs send the terminal's signals as the kernel's own; elsewhere, anything
+// that no process sent counts.
+bool sentByKey(const siginfo_t* info)
+{
+#ifdef SI_KERNEL
+    return info->si_code == SI_KERNEL;
+#else
+    return info->si_code != SI_USER && info->si_code != SI_QUEUE;
+#endif
+}
+
 // The terminal, in the user's settings, would show the key that sent the
 // signal; in ours it echoes nothing, so show it after what the program had
 // written, and leave the cursor on a fresh line for the shell, as DOS does on
-// a break.
+// a break. The key is the terminal's own (stty intr ^X makes it ^X).
 // A stop leaves the line break to the shell, which starts its report of the
 // stopped job on a line of its own.
 void showSignalKey(int signalNumber)
 {
-    char shown[] = {'^', 'C', '\r', '\n'};
-    size_t length = sizeof shown;
-    if (signalNumber == SIGQUIT)
-        shown[1] = '\\';
-    else if (signalNumber == SIGTSTP) {
-        shown[1] = 'Z';
-        length = 2;
-    } else if (signalNumber != SIGINT)
+    int key;
+    if (signalNumber == SIGINT)
+        key = VINTR;
+    else if (signalNumber == SIGQUIT)
+        key = VQUIT;
+    else if (signalNumber == SIGTSTP)
+        key = VSUSP;
+    else
         return;
+    char shown[4];
+    size_t length = keyAsEchoed(userSettings.c_cc[key], shown);
+    if (signalNumber != SIGTSTP) {
+        shown[length++] = '\r';
+        shown[length++] = '\n';
+    }
     ssize_t ignored = write(STDOUT_FILENO, shown, length);
     (void)ignored;
 }
@@ -134,13 +201,16 @@ int signalToEndBy(int signalNumber)
     return signalNumber;
 }
 
-void onEndingSignal(int signalNumber)
+// A key's signal that ends the process with another (the SIGHUP above)
+// counts as the key's.
+void onEndingSignal(int signalNumber, siginfo_t* info, void*)
 {
-    flushOutput();
+    flushOutputAtSignal();
     int ending = signalToEndBy(signalNumber);
     if (reading && mayTakeTerminal()) {
         restoreUserSettings();
-        showSignalKey(ending);
+        if (ending != signalNumber || sentByKey(info))
+            showSignalKey(ending);
     }
     reraise(ending);
 }
@@ -149,15 +219,18 @@ void onEndingSignal(int signalNumber)
 // back itself (takeBackTerminalForRead). In an orphaned process group the
 // stop is discarded and no SIGCONT comes, so the stop alone tells the read,
 // which then shows its line again after the key as it does after a continue.
-void onStop(int)
+// The process stops by the signal that came (so that its parent sees which),
+// and only the stop key is shown.
+void onStop(int signalNumber, siginfo_t* info, void*)
 {
     int savedErrno = errno;
     if (reading && mayTakeTerminal()) {
         restoreUserSettings();
-        showSignalKey(SIGTSTP);
+        if (signalNumber == SIGTSTP && sentByKey(info))
+            showSignalKey(SIGTSTP);
     }
-    reraise(SIGTSTP);
-    setHandler(SIGTSTP, onStop);
+    reraise(signalNumber);
+    setHandler(signalNumber, onStop);
     if (reading)
         continuedDuringRead = 1;
     errno = savedErrno;
@@ -167,7 +240,7 @@ void onStop(int)
 // since the shell has written over the screen. The settings to give back stay
 // those from before the read, since a continue can also come while our own
 // mode is still in force.
-void onContinue(int)
+void onContinue(int, siginfo_t*, void*)
 {
     if (reading)
         continuedDuringRead = 1;
@@ -179,7 +252,7 @@ void onContinue(int)
 // SIGCONT cannot keep a process from going on, so its handler goes in
 // regardless. sigaction fails only for a signal it does not know or one that
 // cannot be caught, and none of these is either.
-void installHandler(int signalNumber, void (*handler)(int))
+void installHandler(int signalNumber, Handler handler)
 {
     struct sigaction current;
     sigaction(signalNumber, nullptr, &current);
@@ -187,11 +260,32 @@ void installHandler(int signalNumber, void (*handler)(int))
         setHandler(signalNumber, handler);
 }
 
+// The real-time signals, the C library's own first few left out of the
+// range it gives (SIGRTMIN), end a process too.
+template <typename Action>
+void forEachRealTimeSignal(Action action)
+{
+#if defined(SIGRTMIN) && defined(SIGRTMAX)
+    for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
+        action(signalNumber);
+#else
+    (void)action;
+#endif
+}
+
 void installHandlers()
 {
+    sigemptyset(&handledSignals);
+    for (int signalNumber : endingSignals)
+        sigaddset(&handledSignals, signalNumber);
+    forEachRealTimeSignal([](int signalNumber) { sigaddset(&handledSignals, signalNumber); });
+    for (int signalNumber : stopSignals)
+        sigaddset(&handledSignals, signalNumber);
     for (int signalNumber : endingSignals)
         installHandler(signalNumber, onEndingSignal);
-    installHandler(SIGTSTP, onStop);
+    forEachRealTimeSignal([](int signalNumber) { installHandler(signalNumber, onEndingSignal); });
+    for (int signalNumber : stopSignals)
+        installHandler(signalNumber, onStop);
     installHandler(SIGCONT, onContinue);
 }
 
@@ -262,6 +356,16 @@ Wait waitForByte(int timeoutMilliseconds)
     }
 }
 
+// A terminal that has been hung up (its window closed) ends the run by
+// SIGHUP, as the system's signal for it would, which the read often meets
+// the end of before that signal comes. Started with SIGHUP ignored, the run
+// finds the end of its input instead.
+void endIfHungUp(bool hungUp)
+{
+    if (hungUp)
+        raise(SIGHUP);
+}
+
 // The terminal's keys, byte by byte, and their echo, which goes out at once.
 class TerminalPort final : public KeyPort {
 public:
@@ -284,8 +388,11 @@ protected:
             break;
         }
         uint8_t byte;
-        if (standardInput::read(&byte, 1) != 1)
+        long count = standardInput::read(&byte, 1);
+        if (count != 1) {
+            endIfHungUp(standardInput::hungUp(count));
             return KeyRead::none(KeyResult::EndOfInput);
+        }
         return KeyRead::of(byte);
     }
 };
@@ -316,8 +423,11 @@ bool terminalSession::beginRead()
     flushOutput();
     blockContinue();
     if (tcgetattr(STDIN_FILENO, &userSettings) != 0) {
+        // A hung-up terminal answers every request with EIO.
+        bool hungUp = errno == EIO;
         terminalGone = 1;
         unblockContinue();
+        endIfHungUp(hungUp);
         return false;
     }
     continuedDuringRead = 0;
@@ -338,6 +448,12 @@ void terminalSession::endRead()
         terminalGone = 1;
     reading = 0;
     unblockContinue();
+}
+
+void terminalSession::giveBack()
+{
+    if (reading && mayTakeTerminal())
+        endRead();
 }
 
 KeyPort& terminalSession::keys()

@@ -27,6 +27,9 @@ bool takeStandardInput();
 bool beginRead();
 // Puts the user's settings back exactly.
 void endRead();
+// The same for a run that ends otherwise than by a signal during a read (a
+// write that failed); nothing when no read has the terminal.
+void giveBack();
 
 // The terminal's keys, each read through standard input (standard_input.h),
 // and their echo.

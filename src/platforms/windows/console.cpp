@@ -13,6 +13,7 @@
 
 #include "host/host_console.h"
 #include "host/output_buffer.h"
+#include "host/write_failure.h"
 #include "platforms/windows/console_keys.h"
 
 namespace quorvane {
@@ -29,21 +30,27 @@ HANDLE standardOutput()
     return GetStdHandle(STD_OUTPUT_HANDLE);
 }
 
-// Once the reader of a pipe has gone, nothing more can be shown: the next
-// read ends the input, so the run ends there with its status so far, as
-// SIGPIPE ends it on POSIX. Other write errors are ignored.
-bool outputReaderGone = false;
+HANDLE standardError()
+{
+    return GetStdHandle(STD_ERROR_HANDLE);
+}
 
+// Set by the break handler, which ends the process as Windows ends it on
+// Ctrl-C: a write that fails then drops the rest.
+volatile LONG endingByBreak = 0;
+
+[[noreturn]] void endForFailedWrite(DWORD error);
+
+// Any write that fails, a pipe whose reader has gone among them, ends the run
+// (host/write_failure.h): Windows has no SIGPIPE to end it.
 long writeStandardOutput(void*, const char* bytes, size_t count)
 {
     DWORD written;
     if (WriteFile(standardOutput(), bytes, static_cast<DWORD>(count), &written, nullptr))
         return static_cast<long>(written);
-    // Windows says "the pipe is being closed"; wine, that no process is on
-    // the other end.
     DWORD error = GetLastError();
-    if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED)
-        outputReaderGone = true;
+    if (!endingByBreak)
+        endForFailedWrite(error);
     return -1;
 }
 
@@ -55,13 +62,10 @@ void flushOutput()
     output.flush();
 }
 
-// Whoever drives the program sees everything it wrote before it waits; with
-// nobody left to see it, there is nothing to wait for.
+// Whoever drives the program sees everything it wrote before it waits.
 long readStandardInput(void*, uint8_t* buffer, size_t size)
 {
     flushOutput();
-    if (outputReaderGone)
-        return -1;
     DWORD count;
     if (!ReadFile(standardInput(), buffer, static_cast<DWORD>(size), &count, nullptr))
         return -1;
@@ -85,6 +89,7 @@ BOOL WINAPI onBreak(DWORD event)
 {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
         return FALSE;
+    endingByBreak = 1;
     output.flush();
     if (reading) {
         SetConsoleMode(input, userMode);
@@ -115,7 +120,47 @@ void endRead()
     reading = 0;
 }
 
+void giveBack()
+{
+    if (reading)
+        endRead();
+}
+
 }  // namespace consoleSession
+
+void writeToStandardError(const char* text, size_t count)
+{
+    DWORD written;
+    WriteFile(standardError(), text, static_cast<DWORD>(count), &written, nullptr);
+}
+
+// The console given back, the error named as the system names it (or by its
+// number), and the status that says the output was lost.
+void endForFailedWrite(DWORD error)
+{
+    consoleSession::giveBack();
+    writeToStandardError(writeFailedText, sizeof writeFailedText - 1);
+    char reason[256];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, reason, sizeof reason, nullptr);
+    if (length == 0) {
+        char number[16] = "error ";
+        size_t used = 6;
+        char digits[10];
+        size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + error % 10);
+            error /= 10;
+        } while (error != 0);
+        while (count > 0)
+            number[used++] = digits[--count];
+        writeToStandardError(number, used);
+        writeToStandardError("\r\n", 2);
+    } else {
+        writeToStandardError(reason, length);
+    }
+    ExitProcess(writeFailedStatus);
+}
 
 // Key events become the bytes a POSIX terminal would send.
 class ConsolePort final : public KeyPort {
@@ -144,7 +189,7 @@ protected:
     {
         return keys_.nextByte(timeoutMilliseconds, [this] {
             flushOutput();
-            return !outputReaderGone && takeNextKeyEvent();
+            return takeNextKeyEvent();
         });
     }
 
@@ -212,9 +257,10 @@ void PlatformHost::endTerminalRead()
     consoleSession::endRead();
 }
 
+// A write that fails ends the run at once, so the output is never found gone.
 bool PlatformHost::outputGone()
 {
-    return outputReaderGone;
+    return false;
 }
 
 void PlatformHost::write(const char* text)
