@@ -138,10 +138,8 @@ function(quorvane_add_platform name)
     if(QUORVANE_BUILD_TESTS)
         list(APPEND arg_PROGRAMS ${arg_TEST_PROGRAMS})
     endif()
-    set(programs)
-    foreach(program ${arg_PROGRAMS})
-        list(APPEND programs ${folder}/${program})
-    endforeach()
+    set(programs ${arg_PROGRAMS})
+    list(TRANSFORM programs PREPEND ${folder}/)
     list(GET programs 0 linked)
 
     # The compiler the toolchain file names must be there; what else its
@@ -183,8 +181,15 @@ function(quorvane_add_platform name)
         PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/quorvane_${name}_programs)
 
     set(products ${linked} ${arg_ARTIFACTS})
-    if(arg_ZIP)
-        quorvane_zip(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${arg_ZIP_FILES})
+    # The zip is made as every archive of the release is (cmake/release.cmake),
+    # each file under its own name; without Python, not at all.
+    if(arg_ZIP AND QUORVANE_CAN_ARCHIVE)
+        set(entries)
+        foreach(file ${arg_ZIP_FILES})
+            cmake_path(GET file FILENAME fileName)
+            list(APPEND entries ${file}=${fileName})
+        endforeach()
+        quorvane_archive(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${entries})
         list(APPEND products ${folder}/${arg_ZIP})
         quorvane_release_add(${folder}/${arg_ZIP} TARGET quorvane_${name})
     endif()
@@ -261,50 +266,4 @@ function(quorvane_list_needs kind)
         list(POP_FRONT pairs probe package)
         message(STATUS "${kind} ${probe} ${package}")
     endwhile()
-endfunction()
-
-# Adds the command that makes ZIP of FILES, each under its own name (in
-# FOLDER, when one is given), made as every archive of the release is
-# (cmake/release.cmake): in the order of their names, dated at the last
-# commit, with fixed modes, so that the same sources give the same zip
-# wherever they are built. Without Python, CMake's own zip writer makes it,
-# which also records the files' owner and their times of access and change,
-# so that each build's zip differs.
-function(quorvane_zip zip)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES")
-    if(QUORVANE_CAN_ARCHIVE)
-        set(entries)
-        foreach(file ${arg_FILES})
-            get_filename_component(name ${file} NAME)
-            list(APPEND entries ${file}=${name})
-        endforeach()
-        quorvane_archive(${zip} FOLDER "${arg_FOLDER}" FILES ${entries})
-        return()
-    endif()
-    get_filename_component(folder ${zip} DIRECTORY)
-    set(staging ${folder}/package)
-    set(inside ${staging})
-    set(prefix)
-    if(arg_FOLDER)
-        set(inside ${staging}/${arg_FOLDER})
-        set(prefix ${arg_FOLDER}/)
-    endif()
-    file(MAKE_DIRECTORY ${inside})
-    set(names)
-    set(copies)
-    foreach(file ${arg_FILES})
-        get_filename_component(name ${file} NAME)
-        get_filename_component(from ${file} DIRECTORY)
-        if(NOT from STREQUAL inside)
-            list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${inside}/${name})
-        endif()
-        list(APPEND names ${prefix}${name})
-    endforeach()
-    add_custom_command(
-        OUTPUT ${zip}
-        ${copies}
-        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names}
-        WORKING_DIRECTORY ${staging}
-        DEPENDS ${arg_FILES}
-        VERBATIM)
 endfunction()

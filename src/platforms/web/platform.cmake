@@ -31,22 +31,16 @@ set(pageSources
     ${webPageSources}/index.html ${webPageSources}/page.js
     ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
     ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
-set(pageFiles)
-foreach(source ${pageSources})
-    get_filename_component(name ${source} NAME)
-    list(APPEND pageFiles ${webOutput}/${name})
-endforeach()
+set(pageFiles ${pageSources})
+list(TRANSFORM pageFiles REPLACE "^.*/" ${webOutput}/)
 list(APPEND pageFiles ${webOutput}/LICENSE.txt)
 # The service worker keeps every file the page loads, for use offline
 # (src/platforms/web/service-worker.cmake).
 set(serviceWorker ${webOutput}/service-worker.js)
 set(keptFiles ${programScript} ${pageFiles})
 list(FILTER keptFiles EXCLUDE REGEX "/LICENSE\\.txt$")
-set(keptNames)
-foreach(file ${keptFiles})
-    get_filename_component(name ${file} NAME)
-    list(APPEND keptNames ${name})
-endforeach()
+set(keptNames ${keptFiles})
+list(TRANSFORM keptNames REPLACE "^.*/" "")
 list(APPEND pageFiles ${serviceWorker})
 set(webFolder quorvane-${PROJECT_VERSION}-web)
 set(webShipping
