@@ -51,7 +51,6 @@ endmacro()
 # quorvane_add_platform(<name>
 #     TITLE <text>             how the configure messages name the program
 #     TOOLCHAIN <file>         the platform's toolchain file
-#     OPTIONS <-DNAME=VALUE>... further settings of the platform's build
 #     REQUIRES <variable>...   tools the entry found (find_program) for its own
 #                              steps; the platform is skipped when one is not set
 #     FOLDER <name>            where it is built, under the build folder
@@ -97,14 +96,11 @@ endmacro()
 # before adding its own steps. Under QUORVANE_REQUIRE_TESTS a platform that
 # is switched on but cannot be built stops the configuration.
 #
-# Adding a platform: its folder src/platforms/<name> (its console, start and
-# command line; its toolchain file and CMakeLists.txt, which say how its
-# program is compiled; its entry platform.cmake), its list in
-# src/sources.cmake, and its tests in tests/<name>. No other file changes.
+# Adding a platform: CONTRIBUTING.md.
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST"
         "TITLE;TOOLCHAIN;FOLDER;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
-        "OPTIONS;REQUIRES;PROGRAMS;TEST_PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
+        "REQUIRES;PROGRAMS;TEST_PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
     unset(QUORVANE_${upper}_LINKED PARENT_SCOPE)
     unset(QUORVANE_${upper}_FOLDER PARENT_SCOPE)
@@ -120,7 +116,14 @@ function(quorvane_add_platform name)
         quorvane_release_missing("the ${arg_TITLE}, which QUORVANE_BUILD_${upper} leaves out")
         return()
     endif()
+    # The compiler the toolchain file names must be there, and what else the
+    # entry's own steps need (REQUIRES).
+    quorvane_toolchain_compiler(${arg_TOOLCHAIN} compiler)
+    find_program(QUORVANE_${upper}_CXX NAMES ${compiler} DOC "The compiler of the ${arg_TITLE}")
     set(missing)
+    if(NOT QUORVANE_${upper}_CXX)
+        set(missing ${compiler})
+    endif()
     foreach(tool ${arg_REQUIRES})
         if(NOT ${tool})
             list(APPEND missing ${tool})
@@ -141,23 +144,13 @@ function(quorvane_add_platform name)
     set(programs ${arg_PROGRAMS})
     list(TRANSFORM programs PREPEND ${folder}/)
     list(GET programs 0 linked)
-
-    # The compiler the toolchain file names must be there; what else its
-    # build needs, the entry requires (REQUIRES).
-    quorvane_toolchain_compiler(${arg_TOOLCHAIN} compiler)
-    find_program(QUORVANE_${upper}_CXX NAMES ${compiler} DOC "The compiler of the ${arg_TITLE}")
-    if(NOT QUORVANE_${upper}_CXX)
-        quorvane_platform_skipped("${arg_TITLE}: not found: ${compiler} (tools/install-test-tools.sh installs it), so it is skipped")
-        quorvane_release_missing("the ${arg_TITLE}, for want of ${compiler}")
-        return()
-    endif()
     # A packager's build type of its own (None: its flags alone) is for the
     # host's program; every other platform is built as it ships.
     set(buildType ${CMAKE_BUILD_TYPE})
     if(NOT buildType MATCHES "^(Debug|Release|RelWithDebInfo|MinSizeRel)$")
         set(buildType Release)
     endif()
-    set(settings -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType} ${arg_OPTIONS})
+    set(settings -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType})
     # Only a platform with programs for the tests is told whether they are built.
     if(arg_TEST_PROGRAMS)
         list(APPEND settings -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS})

@@ -119,42 +119,6 @@ function(quorvane_posix_archive system machine)
     set(ARCHIVE ${arg_FOLDER}/${name}.tar.gz PARENT_SCOPE)
 endfunction()
 
-# The Debian package of a program cross-compiled for the Debian architecture
-# ARCHITECTURE: the package the build's CPack configuration makes
-# (src/platforms/posix/platform.cmake), with PROGRAM (dynamically linked, stripped) in place
-# of the host's and the dependency that DEPENDS (quorvane_debian_depends)
-# gives, both made by TARGET, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
-# makes it by hand.
-function(quorvane_cross_debian_package architecture)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;DEPENDS;TARGET" "")
-    add_dependencies(release ${arg_TARGET})
-    install(PROGRAMS ${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
-    set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)
-    file(WRITE ${config}
-        "include(${CMAKE_BINARY_DIR}/CPackConfig.cmake)\n"
-        "set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian-files debian-${architecture})\n"
-        "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})\n"
-        "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)\n"
-        "include(${arg_DEPENDS})\n")
-    quorvane_release_debian_package(${architecture} CONFIG ${config})
-endfunction()
-
-# Adds the command that writes OUTPUT, a CPack file that sets the Debian
-# package's dependency for PROGRAM: the C library at the newest of the glibc
-# symbol versions the program binds (what dpkg-shlibdeps reads off a symbols
-# file, which Debian's cross compilers' C libraries come without: their
-# shlibs file names the version they were built at instead).
-function(quorvane_debian_depends output)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "")
-    add_custom_command(
-        OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DPROGRAM=${arg_PROGRAM}
-                -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake
-        DEPENDS ${arg_PROGRAM} ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake
-        VERBATIM)
-endfunction()
-
 # Adds a Debian package for ARCHITECTURE (Debian's name) to the release: the
 # one CPack makes from CONFIG (a CPack configuration file). The packages are
 # made one after another, by one command, since each run of cpack first
