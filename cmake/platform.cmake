@@ -228,14 +228,6 @@ function(quorvane_add_platform name)
     set(QUORVANE_${upper}_FOLDER ${folder} PARENT_SCOPE)
 endfunction()
 
-# Adds the command that copies SOURCE to DESTINATION, a file of the build.
-function(quorvane_copy source destination)
-    add_custom_command(OUTPUT ${destination}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${destination}
-        DEPENDS ${source}
-        VERBATIM)
-endfunction()
-
 # Sets the result to the compiler that the toolchain file TOOLCHAIN names.
 function(quorvane_toolchain_compiler toolchain result)
     include(${toolchain})

@@ -49,10 +49,11 @@ add_custom_command(
     VERBATIM)
 configure_file(${nodeSources}/package.json.in ${nodePackage}/package.json @ONLY)
 
-quorvane_copy(${nodeSources}/quorvane.js ${nodePackage}/bin/quorvane)
-quorvane_copy(${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js ${nodePackage}/lib/asyncify.js)
-quorvane_copy(${nodeSources}/README.md ${nodePackage}/README.md)
-quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${nodePackage}/LICENSE)
+configure_file(${nodeSources}/quorvane.js ${nodePackage}/bin/quorvane COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js ${nodePackage}/lib/asyncify.js
+    COPYONLY)
+configure_file(${nodeSources}/README.md ${nodePackage}/README.md COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${nodePackage}/LICENSE COPYONLY)
 set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json ${nodePackage}/bin/quorvane
     ${nodePackage}/lib/asyncify.js ${nodePackage}/README.md ${nodePackage}/LICENSE)
 

@@ -102,10 +102,10 @@ foreach(source ${pageSources})
             DEPENDS ${source} ${script} ${wasmHostScript}
             VERBATIM)
     else()
-        quorvane_copy(${source} ${webOutput}/${name})
+        configure_file(${source} ${webOutput}/${name} COPYONLY)
     endif()
 endforeach()
-quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${webOutput}/LICENSE.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${webOutput}/LICENSE.txt COPYONLY)
 add_custom_command(
     OUTPUT ${serviceWorker}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${webPageSources}/service-worker.js -DWORKER=${serviceWorker}
