@@ -1,19 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The one way another platform's program is built: quorvane_add_platform,
-# which each src/platforms/<name>/platform.cmake calls (that file is the
-# platform's entry; the top-level list includes every one of them).
-#
-# Each platform is a CMake build of its own, of this same project, in a
-# folder of this build: configured here with the platform's toolchain file,
-# which names its compiler, its flags and its platform (QUORVANE_PLATFORM),
-# and built as an ExternalProject, so that CMake writes every compile and
-# link, and no flag meant for the host (a sanitizer, say, or another
-# compiler) ever reaches it. The same build is what a packager makes of one
-# platform alone:
+# which each entry, src/platforms/<name>/platform.cmake, calls. Each
+# platform is a build of its own, of this same project, configured with the
+# platform's toolchain file and built as an ExternalProject, so that CMake
+# writes every compile and link and no flag meant for the host reaches it
+# (ARCHITECTURE.md, "The build"). A packager builds one platform alone the
+# same way:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
-# The platform's own list, src/platforms/<name>/CMakeLists.txt, says how its
-# program is made; its entry says what this build does with it: its zip, its
-# installation, its tests and the Debian packages they need.
 #
 # Run as a script (cmake -P cmake/platform-needs.cmake), the entries only list
 # the Debian packages they need, for tools/install-test-tools.sh: so before
