@@ -15,7 +15,6 @@
 include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
 set(QUORVANE_LINUX_MACHINES)
 file(GLOB linuxToolchains ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
-list(SORT linuxToolchains)
 
 # The facts a machine's toolchain file gives: its compiler's prefix, Debian's
 # name of its architecture, the qemu-user program that runs it, and where
