@@ -30,9 +30,7 @@ if(NOT QUORVANE_WINDOWS_LINKED)
 endif()
 set(QUORVANE_WINDOWS_ZIP ${windowsOutput}/${windowsZip})
 
-set(QUORVANE_VERSION ${PROJECT_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/src/platforms/windows/readme.txt ${windowsPackage}/README.txt
     @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${windowsPackage}/LICENSE.txt
     @ONLY NEWLINE_STYLE CRLF)
-
