@@ -93,8 +93,6 @@ function(quorvane_add_platform name)
         "TITLE;TOOLCHAIN;FOLDER;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
         "REQUIRES;PROGRAMS;TEST_PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
-    unset(QUORVANE_${upper}_LINKED PARENT_SCOPE)
-    unset(QUORVANE_${upper}_FOLDER PARENT_SCOPE)
     if(CMAKE_SCRIPT_MODE_FILE)
         quorvane_list_needs(needs ${arg_NEEDS})
         quorvane_list_needs(bare ${arg_BARE_NEEDS})

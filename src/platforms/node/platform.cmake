@@ -10,7 +10,6 @@
 # place of the DOS program's (npm's `man` field links it on a global
 # install), the package's own README for npm users, and the licence.
 # QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of the build.
-unset(QUORVANE_NODE_PACKAGE)
 find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_NPM NAMES npm DOC "Packs the Node.js package")

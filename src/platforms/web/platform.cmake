@@ -12,8 +12,6 @@
 # build. The page is also packed, in a folder of its own, as
 # quorvane-VERSION-web.zip in <build>/web-program/ (QUORVANE_WEB_ZIP), and
 # installed, the Debian package included, in share/quorvane/web/.
-unset(QUORVANE_WEB_PAGE)
-unset(QUORVANE_WEB_ZIP)
 find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")

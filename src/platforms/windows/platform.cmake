@@ -3,7 +3,6 @@
 # cross-compiled with mingw-w64 (toolchain.cmake, CMakeLists.txt). It lands in <build>/windows, beside the zip for
 # Windows users; QUORVANE_WINDOWS_ZIP holds the zip's path once it is part
 # of the build.
-unset(QUORVANE_WINDOWS_ZIP)
 set(windowsOutput ${CMAKE_BINARY_DIR}/windows)
 set(windowsZip quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
 set(windowsPackage ${windowsOutput}/package)
