@@ -41,9 +41,6 @@ set(keptNames ${keptFiles})
 list(TRANSFORM keptNames REPLACE "^.*/" "")
 list(APPEND pageFiles ${serviceWorker})
 set(webFolder quorvane-${PROJECT_VERSION}-web)
-set(webShipping
-    ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
-    INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
 
 quorvane_add_platform(web
     TITLE "Web page"
@@ -53,7 +50,8 @@ quorvane_add_platform(web
     PROGRAMS quorvane-linked.wasm
     FOLDER web-program
     ARTIFACTS ${programScript} ${pageFiles}
-    ${webShipping}
+    ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+    INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web
     SIZE ${QUORVANE_WASM_PROGRAM}
     TESTS tests/web
     # Built with clang's wasm-ld and binaryen's wasm-opt; tested in Chromium
