@@ -196,13 +196,12 @@ function(quorvane_add_release)
         list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name})
     endforeach()
 
-    if(configs)
-        string(REPLACE ";" "," configs "${configs}")
-        list(APPEND steps COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
-            -DCONFIGS=${configs} -DWORK=${CMAKE_BINARY_DIR}/release-packages
-            -DEPOCH_FILE=${QUORVANE_SOURCE_DATE_FILE} -DFOLDER=${folder}
-            -P ${QUORVANE_RELEASE_TOOLS}/debian-packages.cmake)
-    endif()
+    # (A build without dpkg, so without a Debian package, makes no release.)
+    string(REPLACE ";" "," configs "${configs}")
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
+        -DCONFIGS=${configs} -DWORK=${CMAKE_BINARY_DIR}/release-packages
+        -DEPOCH_FILE=${QUORVANE_SOURCE_DATE_FILE} -DFOLDER=${folder}
+        -P ${QUORVANE_RELEASE_TOOLS}/debian-packages.cmake)
 
     list(APPEND names ${sourceName}.tar.gz)
     list(APPEND steps ${sourceStep})
