@@ -3,8 +3,7 @@
 # each other machine's, src/platforms/linux/platform.cmake). A static program holds
 # its C library: musl's licence (MIT) asks only for its copyright notice
 # beside the program, where glibc's (LGPL-2.1) would ask for a way to relink
-# it, and musl's start-up and calls are a few hundred instructions where
-# glibc's static start-up alone spends forty thousand. Debian's musl-dev of
+# it, and it starts far quicker (docs/benchmarks.md). Debian's musl-dev of
 # each architecture puts it in /usr/lib/<system>, with a specs file that has
 # gcc or g++ compile against its headers and link its start files and libc.a
 # in place of glibc's: with that one flag on both the compile and the link,

@@ -1,19 +1,12 @@
 # SPDX-License-Identifier: MIT
 # The one way another platform's program is built: quorvane_add_platform,
-# which each src/platforms/<name>/platform.cmake calls (that file is the
-# platform's entry; the top-level list includes every one of them).
-#
-# Each platform is a CMake build of its own, of this same project, in a
-# folder of this build: configured here with the platform's toolchain file,
-# which names its compiler, its flags and its platform (QUORVANE_PLATFORM),
-# and built as an ExternalProject, so that CMake writes every compile and
-# link, and no flag meant for the host (a sanitizer, say, or another
-# compiler) ever reaches it. The same build is what a packager makes of one
-# platform alone:
+# which each entry, src/platforms/<name>/platform.cmake, calls. Each
+# platform is a build of its own, of this same project, configured with the
+# platform's toolchain file and built as an ExternalProject, so that CMake
+# writes every compile and link and no flag meant for the host reaches it
+# (ARCHITECTURE.md, "The build"). A packager builds one platform alone the
+# same way:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
-# The platform's own list, src/platforms/<name>/CMakeLists.txt, says how its
-# program is made; its entry says what this build does with it: its zip, its
-# installation, its tests and the Debian packages they need.
 #
 # Run as a script (cmake -P cmake/platform-needs.cmake), the entries only list
 # the Debian packages they need, for tools/install-test-tools.sh: so before
@@ -37,12 +30,10 @@ macro(quorvane_include_platforms)
         set(platformEntriesLookAgain CONFIGURE_DEPENDS)
     endif()
     set(platformsFolder ${QUORVANE_PLATFORM_HELPERS}/../src/platforms)
-    file(GLOB platformEntries ${platformEntriesLookAgain} RELATIVE ${platformsFolder}
-        ${platformsFolder}/*/platform.cmake)
-    list(SORT platformEntries)
-    list(REMOVE_ITEM platformEntries posix/platform.cmake)
-    list(APPEND platformEntries posix/platform.cmake)
-    list(TRANSFORM platformEntries PREPEND ${platformsFolder}/)
+    # (A glob's results come sorted.)
+    file(GLOB platformEntries ${platformEntriesLookAgain} ${platformsFolder}/*/platform.cmake)
+    list(REMOVE_ITEM platformEntries ${platformsFolder}/posix/platform.cmake)
+    list(APPEND platformEntries ${platformsFolder}/posix/platform.cmake)
     foreach(platformEntry ${platformEntries})
         include(${platformEntry})
     endforeach()
@@ -51,7 +42,6 @@ endmacro()
 # quorvane_add_platform(<name>
 #     TITLE <text>             how the configure messages name the program
 #     TOOLCHAIN <file>         the platform's toolchain file
-#     OPTIONS <-DNAME=VALUE>... further settings of the platform's build
 #     REQUIRES <variable>...   tools the entry found (find_program) for its own
 #                              steps; the platform is skipped when one is not set
 #     FOLDER <name>            where it is built, under the build folder
@@ -97,17 +87,12 @@ endmacro()
 # before adding its own steps. Under QUORVANE_REQUIRE_TESTS a platform that
 # is switched on but cannot be built stops the configuration.
 #
-# Adding a platform: its folder src/platforms/<name> (its console, start and
-# command line; its toolchain file and CMakeLists.txt, which say how its
-# program is compiled; its entry platform.cmake), its list in
-# src/sources.cmake, and its tests in tests/<name>. No other file changes.
+# Adding a platform: CONTRIBUTING.md.
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST"
         "TITLE;TOOLCHAIN;FOLDER;SIZE;ZIP;ZIP_FOLDER;INSTALL_TO;TESTS"
-        "OPTIONS;REQUIRES;PROGRAMS;TEST_PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
+        "REQUIRES;PROGRAMS;TEST_PROGRAMS;ARTIFACTS;ZIP_FILES;INSTALL;NEEDS;BARE_NEEDS")
     string(TOUPPER ${name} upper)
-    unset(QUORVANE_${upper}_LINKED PARENT_SCOPE)
-    unset(QUORVANE_${upper}_FOLDER PARENT_SCOPE)
     if(CMAKE_SCRIPT_MODE_FILE)
         quorvane_list_needs(needs ${arg_NEEDS})
         quorvane_list_needs(bare ${arg_BARE_NEEDS})
@@ -120,7 +105,14 @@ function(quorvane_add_platform name)
         quorvane_release_missing("the ${arg_TITLE}, which QUORVANE_BUILD_${upper} leaves out")
         return()
     endif()
+    # The compiler the toolchain file names must be there, and what else the
+    # entry's own steps need (REQUIRES).
+    quorvane_toolchain_compiler(${arg_TOOLCHAIN} compiler)
+    find_program(QUORVANE_${upper}_CXX NAMES ${compiler} DOC "The compiler of the ${arg_TITLE}")
     set(missing)
+    if(NOT QUORVANE_${upper}_CXX)
+        set(missing ${compiler})
+    endif()
     foreach(tool ${arg_REQUIRES})
         if(NOT ${tool})
             list(APPEND missing ${tool})
@@ -138,28 +130,16 @@ function(quorvane_add_platform name)
     if(QUORVANE_BUILD_TESTS)
         list(APPEND arg_PROGRAMS ${arg_TEST_PROGRAMS})
     endif()
-    set(programs)
-    foreach(program ${arg_PROGRAMS})
-        list(APPEND programs ${folder}/${program})
-    endforeach()
+    set(programs ${arg_PROGRAMS})
+    list(TRANSFORM programs PREPEND ${folder}/)
     list(GET programs 0 linked)
-
-    # The compiler the toolchain file names must be there; what else its
-    # build needs, the entry requires (REQUIRES).
-    quorvane_toolchain_compiler(${arg_TOOLCHAIN} compiler)
-    find_program(QUORVANE_${upper}_CXX NAMES ${compiler} DOC "The compiler of the ${arg_TITLE}")
-    if(NOT QUORVANE_${upper}_CXX)
-        quorvane_platform_skipped("${arg_TITLE}: not found: ${compiler} (tools/install-test-tools.sh installs it), so it is skipped")
-        quorvane_release_missing("the ${arg_TITLE}, for want of ${compiler}")
-        return()
-    endif()
     # A packager's build type of its own (None: its flags alone) is for the
     # host's program; every other platform is built as it ships.
     set(buildType ${CMAKE_BUILD_TYPE})
     if(NOT buildType MATCHES "^(Debug|Release|RelWithDebInfo|MinSizeRel)$")
         set(buildType Release)
     endif()
-    set(settings -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType} ${arg_OPTIONS})
+    set(settings -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType})
     # Only a platform with programs for the tests is told whether they are built.
     if(arg_TEST_PROGRAMS)
         list(APPEND settings -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS})
@@ -183,8 +163,15 @@ function(quorvane_add_platform name)
         PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/quorvane_${name}_programs)
 
     set(products ${linked} ${arg_ARTIFACTS})
-    if(arg_ZIP)
-        quorvane_zip(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${arg_ZIP_FILES})
+    # The zip is made as every archive of the release is (cmake/release.cmake),
+    # each file under its own name; without Python, not at all.
+    if(arg_ZIP AND QUORVANE_CAN_ARCHIVE)
+        set(entries)
+        foreach(file ${arg_ZIP_FILES})
+            cmake_path(GET file FILENAME fileName)
+            list(APPEND entries ${file}=${fileName})
+        endforeach()
+        quorvane_archive(${folder}/${arg_ZIP} FOLDER "${arg_ZIP_FOLDER}" FILES ${entries})
         list(APPEND products ${folder}/${arg_ZIP})
         quorvane_release_add(${folder}/${arg_ZIP} TARGET quorvane_${name})
     endif()
@@ -230,14 +217,6 @@ function(quorvane_add_platform name)
     set(QUORVANE_${upper}_FOLDER ${folder} PARENT_SCOPE)
 endfunction()
 
-# Adds the command that copies SOURCE to DESTINATION, a file of the build.
-function(quorvane_copy source destination)
-    add_custom_command(OUTPUT ${destination}
-        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${destination}
-        DEPENDS ${source}
-        VERBATIM)
-endfunction()
-
 # Sets the result to the compiler that the toolchain file TOOLCHAIN names.
 function(quorvane_toolchain_compiler toolchain result)
     include(${toolchain})
@@ -261,50 +240,4 @@ function(quorvane_list_needs kind)
         list(POP_FRONT pairs probe package)
         message(STATUS "${kind} ${probe} ${package}")
     endwhile()
-endfunction()
-
-# Adds the command that makes ZIP of FILES, each under its own name (in
-# FOLDER, when one is given), made as every archive of the release is
-# (cmake/release.cmake): in the order of their names, dated at the last
-# commit, with fixed modes, so that the same sources give the same zip
-# wherever they are built. Without Python, CMake's own zip writer makes it,
-# which also records the files' owner and their times of access and change,
-# so that each build's zip differs.
-function(quorvane_zip zip)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES")
-    if(QUORVANE_CAN_ARCHIVE)
-        set(entries)
-        foreach(file ${arg_FILES})
-            get_filename_component(name ${file} NAME)
-            list(APPEND entries ${file}=${name})
-        endforeach()
-        quorvane_archive(${zip} FOLDER "${arg_FOLDER}" FILES ${entries})
-        return()
-    endif()
-    get_filename_component(folder ${zip} DIRECTORY)
-    set(staging ${folder}/package)
-    set(inside ${staging})
-    set(prefix)
-    if(arg_FOLDER)
-        set(inside ${staging}/${arg_FOLDER})
-        set(prefix ${arg_FOLDER}/)
-    endif()
-    file(MAKE_DIRECTORY ${inside})
-    set(names)
-    set(copies)
-    foreach(file ${arg_FILES})
-        get_filename_component(name ${file} NAME)
-        get_filename_component(from ${file} DIRECTORY)
-        if(NOT from STREQUAL inside)
-            list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${file} ${inside}/${name})
-        endif()
-        list(APPEND names ${prefix}${name})
-    endforeach()
-    add_custom_command(
-        OUTPUT ${zip}
-        ${copies}
-        COMMAND ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip --mtime=2000-01-01 ${names}
-        WORKING_DIRECTORY ${staging}
-        DEPENDS ${arg_FILES}
-        VERBATIM)
 endfunction()

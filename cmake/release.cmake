@@ -38,17 +38,12 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 # Adds the command that writes the archive OUTPUT (a .zip or a .tar.gz) of
-# FILES, given as FILE=NAME pairs, inside the folder FOLDER if given; DEPENDS
-# names what the files are made by. Without Python 3 no archive can be made:
-# the result variable CAN_ARCHIVE (FALSE then) says whether it was added.
+# FILES, given as FILE=NAME pairs, inside the folder FOLDER if given. Without
+# Python 3 no archive can be made: callers look at QUORVANE_CAN_ARCHIVE first.
 set(QUORVANE_CAN_ARCHIVE ${Python3_Interpreter_FOUND})
 function(quorvane_archive output)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES;DEPENDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOLDER" "FILES")
     get_filename_component(name ${output} NAME)
-    if(NOT QUORVANE_CAN_ARCHIVE)
-        message(STATUS "No Python 3, so ${name} is not made")
-        return()
-    endif()
     if(name MATCHES "\\.zip$")
         set(format zip)
     else()
@@ -58,16 +53,13 @@ function(quorvane_archive output)
     if(arg_FOLDER)
         set(folder --folder ${arg_FOLDER})
     endif()
-    set(sources)
-    foreach(entry ${arg_FILES})
-        string(REGEX REPLACE "=[^=]*$" "" source ${entry})
-        list(APPEND sources ${source})
-    endforeach()
+    set(sources ${arg_FILES})
+    list(TRANSFORM sources REPLACE "=[^=]*$" "")
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py ${format} ${output}
                 ${QUORVANE_SOURCE_DATE_FILE} ${folder} ${arg_FILES}
-        DEPENDS ${sources} ${arg_DEPENDS} quorvane_source_date ${QUORVANE_SOURCE_DATE_FILE}
+        DEPENDS ${sources} quorvane_source_date ${QUORVANE_SOURCE_DATE_FILE}
             ${QUORVANE_RELEASE_TOOLS}/archive.py
         COMMENT "Writing ${name}"
         VERBATIM)
@@ -119,42 +111,6 @@ function(quorvane_posix_archive system machine)
     set(ARCHIVE ${arg_FOLDER}/${name}.tar.gz PARENT_SCOPE)
 endfunction()
 
-# The Debian package of a program cross-compiled for the Debian architecture
-# ARCHITECTURE: the package the build's CPack configuration makes
-# (src/platforms/posix/platform.cmake), with PROGRAM (dynamically linked, stripped) in place
-# of the host's and the dependency that DEPENDS (quorvane_debian_depends)
-# gives, both made by TARGET, part of the release. `cpack --config CPackConfig-<architecture>.cmake`
-# makes it by hand.
-function(quorvane_cross_debian_package architecture)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM;DEPENDS;TARGET" "")
-    add_dependencies(release ${arg_TARGET})
-    install(PROGRAMS ${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
-    set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)
-    file(WRITE ${config}
-        "include(${CMAKE_BINARY_DIR}/CPackConfig.cmake)\n"
-        "set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian-files debian-${architecture})\n"
-        "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})\n"
-        "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)\n"
-        "include(${arg_DEPENDS})\n")
-    quorvane_release_debian_package(${architecture} CONFIG ${config})
-endfunction()
-
-# Adds the command that writes OUTPUT, a CPack file that sets the Debian
-# package's dependency for PROGRAM: the C library at the newest of the glibc
-# symbol versions the program binds (what dpkg-shlibdeps reads off a symbols
-# file, which Debian's cross compilers' C libraries come without: their
-# shlibs file names the version they were built at instead).
-function(quorvane_debian_depends output)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "")
-    add_custom_command(
-        OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DPROGRAM=${arg_PROGRAM}
-                -DOUTPUT=${output} -P ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake
-        DEPENDS ${arg_PROGRAM} ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake
-        VERBATIM)
-endfunction()
-
 # Adds a Debian package for ARCHITECTURE (Debian's name) to the release: the
 # one CPack makes from CONFIG (a CPack configuration file). The packages are
 # made one after another, by one command, since each run of cpack first
@@ -165,22 +121,15 @@ function(quorvane_release_debian_package architecture)
     set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_ARCHITECTURES ${architecture})
 endfunction()
 
-# Whether the sources are an export of the release's source archive (git
-# filled in the files marked export-subst in .gitattributes), a git
-# checkout of their own, or neither: QUORVANE_SOURCES_KIND is "export",
-# "checkout" or "copy". Sources unpacked inside another project's repository
-# are an export, whatever that repository's last commit.
+# Whether the sources are a git checkout of their own, from whose commit the
+# release's source archive is made. An export of that archive (git filled in
+# the files marked export-subst in .gitattributes) is not, even unpacked
+# inside another project's repository, whatever that repository's last commit.
 include(${QUORVANE_RELEASE_TOOLS}/own-checkout.cmake)
+quorvane_own_checkout(QUORVANE_OWN_CHECKOUT ${PROJECT_SOURCE_DIR})
 file(READ ${QUORVANE_RELEASE_TOOLS}/source-date-epoch exportedDate)
 if(exportedDate MATCHES "^[0-9]+")
-    set(QUORVANE_SOURCES_KIND export)
-else()
-    quorvane_own_checkout(ownCheckout ${PROJECT_SOURCE_DIR})
-    if(ownCheckout)
-        set(QUORVANE_SOURCES_KIND checkout)
-    else()
-        set(QUORVANE_SOURCES_KIND copy)
-    endif()
+    set(QUORVANE_OWN_CHECKOUT FALSE)
 endif()
 
 # A rebuild from the source archive names the archive it unpacked, which the
@@ -189,7 +138,7 @@ endif()
 set(QUORVANE_SOURCE_ARCHIVE "" CACHE FILEPATH
     "The source archive these sources were unpacked from, for a rebuild of the release")
 if(NOT CMAKE_SCRIPT_MODE_FILE)
-    if(NOT QUORVANE_SOURCES_KIND STREQUAL "checkout" AND NOT QUORVANE_SOURCE_ARCHIVE)
+    if(NOT QUORVANE_OWN_CHECKOUT AND NOT QUORVANE_SOURCE_ARCHIVE)
         quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
     endif()
     if(NOT QUORVANE_CAN_ARCHIVE)
@@ -213,7 +162,7 @@ function(quorvane_add_release)
 
     set(sourceName ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-source)
     set(sourceArchive ${folder}/${sourceName}.tar.gz)
-    if(QUORVANE_SOURCES_KIND STREQUAL "checkout")
+    if(QUORVANE_OWN_CHECKOUT)
         set(sourceStep COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py source
             ${sourceArchive} ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName} ${PROJECT_SOURCE_DIR})
     elseif(QUORVANE_SOURCE_ARCHIVE)
@@ -247,13 +196,12 @@ function(quorvane_add_release)
         list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name})
     endforeach()
 
-    if(configs)
-        string(REPLACE ";" "," configs "${configs}")
-        list(APPEND steps COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
-            -DCONFIGS=${configs} -DWORK=${CMAKE_BINARY_DIR}/release-packages
-            -DEPOCH_FILE=${QUORVANE_SOURCE_DATE_FILE} -DFOLDER=${folder}
-            -P ${QUORVANE_RELEASE_TOOLS}/debian-packages.cmake)
-    endif()
+    # (A build without dpkg, so without a Debian package, makes no release.)
+    string(REPLACE ";" "," configs "${configs}")
+    list(APPEND steps COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
+        -DCONFIGS=${configs} -DWORK=${CMAKE_BINARY_DIR}/release-packages
+        -DEPOCH_FILE=${QUORVANE_SOURCE_DATE_FILE} -DFOLDER=${folder}
+        -P ${QUORVANE_RELEASE_TOOLS}/debian-packages.cmake)
 
     list(APPEND names ${sourceName}.tar.gz)
     list(APPEND steps ${sourceStep})

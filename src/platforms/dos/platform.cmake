@@ -26,7 +26,6 @@ if(NOT QUORVANE_DOS_LINKED)
     return()
 endif()
 
-set(QUORVANE_VERSION ${PROJECT_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/src/platforms/dos/readme.txt ${dosPackage}/README.TXT
     @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${dosPackage}/LICENSE.TXT

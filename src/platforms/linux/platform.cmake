@@ -15,7 +15,6 @@
 include(${PROJECT_SOURCE_DIR}/cmake/musl.cmake)
 set(QUORVANE_LINUX_MACHINES)
 file(GLOB linuxToolchains ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
-list(SORT linuxToolchains)
 
 # The facts a machine's toolchain file gives: its compiler's prefix, Debian's
 # name of its architecture, the qemu-user program that runs it, and where
@@ -92,10 +91,30 @@ foreach(toolchain ${linuxToolchains})
                 -o ${folder}/debian/quorvane ${folder}/src/dynamic/quorvane
         DEPENDS ${folder}/src/dynamic/quorvane
         VERBATIM)
-    quorvane_debian_depends(${folder}/debian/depends.cmake PROGRAM ${folder}/debian/quorvane)
-    quorvane_cross_debian_package(${architecture}
-        PROGRAM ${folder}/debian/quorvane DEPENDS ${folder}/debian/depends.cmake
-        TARGET quorvane_linux_${machine})
+    # The dependency: the C library at the newest of the glibc symbol versions
+    # the program binds (what dpkg-shlibdeps reads off a symbols file).
+    set(depends ${PROJECT_SOURCE_DIR}/src/platforms/posix/debian/depends.cmake)
+    add_custom_command(
+        OUTPUT ${folder}/debian/depends.cmake
+        COMMAND ${CMAKE_COMMAND} -DREADELF=${CMAKE_READELF} -DPROGRAM=${folder}/debian/quorvane
+                -DOUTPUT=${folder}/debian/depends.cmake -P ${depends}
+        DEPENDS ${folder}/debian/quorvane ${depends}
+        VERBATIM)
+    # Its Debian package, part of the release: the host's CPack configuration
+    # (src/platforms/posix/platform.cmake) with this program in place of the
+    # host's and that dependency. `cpack --config CPackConfig-<architecture>.cmake`
+    # makes it by hand.
+    add_dependencies(release quorvane_linux_${machine})
+    install(PROGRAMS ${folder}/debian/quorvane DESTINATION ${CMAKE_INSTALL_BINDIR}
+        COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
+    set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)
+    file(WRITE ${config}
+        "include(${CMAKE_BINARY_DIR}/CPackConfig.cmake)\n"
+        "set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian-files debian-${architecture})\n"
+        "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})\n"
+        "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)\n"
+        "include(${folder}/debian/depends.cmake)\n")
+    quorvane_release_debian_package(${architecture} CONFIG ${config})
 
     # For the tests: how to run each program (the cross compiler's system
     # folder holds the dynamic loader for qemu-user).

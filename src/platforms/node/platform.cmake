@@ -10,7 +10,6 @@
 # place of the DOS program's (npm's `man` field links it on a global
 # install), the package's own README for npm users, and the licence.
 # QUORVANE_NODE_PACKAGE holds the tarball's path once it is part of the build.
-unset(QUORVANE_NODE_PACKAGE)
 find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_NPM NAMES npm DOC "Packs the Node.js package")
@@ -49,10 +48,11 @@ add_custom_command(
     VERBATIM)
 configure_file(${nodeSources}/package.json.in ${nodePackage}/package.json @ONLY)
 
-quorvane_copy(${nodeSources}/quorvane.js ${nodePackage}/bin/quorvane)
-quorvane_copy(${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js ${nodePackage}/lib/asyncify.js)
-quorvane_copy(${nodeSources}/README.md ${nodePackage}/README.md)
-quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${nodePackage}/LICENSE)
+configure_file(${nodeSources}/quorvane.js ${nodePackage}/bin/quorvane COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/src/host/wasm/asyncify.js ${nodePackage}/lib/asyncify.js
+    COPYONLY)
+configure_file(${nodeSources}/README.md ${nodePackage}/README.md COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${nodePackage}/LICENSE COPYONLY)
 set(packageFiles ${nodePackage}/lib/quorvane.wasm ${nodePackage}/package.json ${nodePackage}/bin/quorvane
     ${nodePackage}/lib/asyncify.js ${nodePackage}/README.md ${nodePackage}/LICENSE)
 

@@ -104,7 +104,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
     COMPONENT standalone)
 
 set(CPACK_PACKAGE_NAME quorvane)
-set(CPACK_PACKAGE_VENDOR "The Quorvane developers")
 set(CPACK_PACKAGE_CONTACT "The Quorvane developers <quorvane@users.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -113,7 +112,6 @@ hexadecimal (suffix H) and binary (suffix B), at a prompt or in one shot from
 the command line, in the manner of a small DOS utility. Switches choose the
 notations shown. It reads from a terminal or from a pipe, so scripts can use
 it, and its exit status tells whether every number was valid.")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # The Debian packages' copyright file, in Debian's machine-readable form
 # (debian/copyright.in): Quorvane's licence, and that of what the

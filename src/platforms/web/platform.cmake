@@ -12,8 +12,6 @@
 # build. The page is also packed, in a folder of its own, as
 # quorvane-VERSION-web.zip in <build>/web-program/ (QUORVANE_WEB_ZIP), and
 # installed, the Debian package included, in share/quorvane/web/.
-unset(QUORVANE_WEB_PAGE)
-unset(QUORVANE_WEB_ZIP)
 find_program(QUORVANE_WASM_LD NAMES wasm-ld wasm-ld-16 wasm-ld-15 wasm-ld-14 DOC "lld's linker of WebAssembly programs, which clang calls")
 find_program(QUORVANE_WASM_OPT NAMES wasm-opt DOC "binaryen's optimiser, which adds the Asyncify pass")
 find_program(QUORVANE_BASE64 NAMES base64 DOC "Encodes the program for the page")
@@ -31,27 +29,18 @@ set(pageSources
     ${webPageSources}/index.html ${webPageSources}/page.js
     ${webPageSources}/favicon.svg ${webPageSources}/manifest.json ${webPageSources}/icon-192.png
     ${webPageSources}/icon-512.png ${webPageSources}/icon-maskable.png)
-set(pageFiles)
-foreach(source ${pageSources})
-    get_filename_component(name ${source} NAME)
-    list(APPEND pageFiles ${webOutput}/${name})
-endforeach()
+set(pageFiles ${pageSources})
+list(TRANSFORM pageFiles REPLACE "^.*/" ${webOutput}/)
 list(APPEND pageFiles ${webOutput}/LICENSE.txt)
 # The service worker keeps every file the page loads, for use offline
 # (src/platforms/web/service-worker.cmake).
 set(serviceWorker ${webOutput}/service-worker.js)
 set(keptFiles ${programScript} ${pageFiles})
 list(FILTER keptFiles EXCLUDE REGEX "/LICENSE\\.txt$")
-set(keptNames)
-foreach(file ${keptFiles})
-    get_filename_component(name ${file} NAME)
-    list(APPEND keptNames ${name})
-endforeach()
+set(keptNames ${keptFiles})
+list(TRANSFORM keptNames REPLACE "^.*/" "")
 list(APPEND pageFiles ${serviceWorker})
 set(webFolder quorvane-${PROJECT_VERSION}-web)
-set(webShipping
-    ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
-    INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web)
 
 quorvane_add_platform(web
     TITLE "Web page"
@@ -61,7 +50,8 @@ quorvane_add_platform(web
     PROGRAMS quorvane-linked.wasm
     FOLDER web-program
     ARTIFACTS ${programScript} ${pageFiles}
-    ${webShipping}
+    ZIP ${webFolder}.zip ZIP_FOLDER ${webFolder} ZIP_FILES ${programScript} ${pageFiles}
+    INSTALL ${programScript} ${pageFiles} INSTALL_TO ${CMAKE_INSTALL_DATADIR}/quorvane/web
     SIZE ${QUORVANE_WASM_PROGRAM}
     TESTS tests/web
     # Built with clang's wasm-ld and binaryen's wasm-opt; tested in Chromium
@@ -108,10 +98,10 @@ foreach(source ${pageSources})
             DEPENDS ${source} ${script} ${wasmHostScript}
             VERBATIM)
     else()
-        quorvane_copy(${source} ${webOutput}/${name})
+        configure_file(${source} ${webOutput}/${name} COPYONLY)
     endif()
 endforeach()
-quorvane_copy(${PROJECT_SOURCE_DIR}/LICENSE ${webOutput}/LICENSE.txt)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${webOutput}/LICENSE.txt COPYONLY)
 add_custom_command(
     OUTPUT ${serviceWorker}
     COMMAND ${CMAKE_COMMAND} -DSOURCE=${webPageSources}/service-worker.js -DWORKER=${serviceWorker}

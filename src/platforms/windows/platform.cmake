@@ -3,7 +3,6 @@
 # cross-compiled with mingw-w64 (toolchain.cmake, CMakeLists.txt). It lands in <build>/windows, beside the zip for
 # Windows users; QUORVANE_WINDOWS_ZIP holds the zip's path once it is part
 # of the build.
-unset(QUORVANE_WINDOWS_ZIP)
 set(windowsOutput ${CMAKE_BINARY_DIR}/windows)
 set(windowsZip quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
 set(windowsPackage ${windowsOutput}/package)
@@ -30,9 +29,7 @@ if(NOT QUORVANE_WINDOWS_LINKED)
 endif()
 set(QUORVANE_WINDOWS_ZIP ${windowsOutput}/${windowsZip})
 
-set(QUORVANE_VERSION ${PROJECT_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/src/platforms/windows/readme.txt ${windowsPackage}/README.txt
     @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${windowsPackage}/LICENSE.txt
     @ONLY NEWLINE_STYLE CRLF)
-
