@@ -428,6 +428,20 @@ class PageProbes:
         return self.script(SMALL_CONTROLS, pixels)
 
 
+class WindowedBrowser(PageProbes):
+    """A browser driven by WebDriver in a window on an Xvfb screen of its
+    own; the browser's class sets self.driver and self.screen."""
+
+    def close(self):
+        try:
+            self.driver.quit()
+        finally:
+            self.screen.close()
+
+    def script(self, source, *arguments):
+        return self.driver.execute_script(source, *arguments)
+
+
 class SessionTest(unittest.TestCase):
     """A page in a browser (self.page, a PageProbes), judged against the
     native program (native, set once known) typed the same keys."""

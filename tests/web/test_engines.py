@@ -98,7 +98,7 @@ class Firefox(page_session.PageProbes):
         self.ask(viewport=[width, height])
 
 
-class WebKit(page_session.PageProbes):
+class WebKit(page_session.WindowedBrowser):
     """WebKitGTK's MiniBrowser through WebKitWebDriver, on an Xvfb screen of
     its own."""
 
@@ -112,15 +112,6 @@ class WebKit(page_session.PageProbes):
         options.add_argument("--automation")
         self.driver = webdriver.WebKitGTK(executable_path=shutil.which("WebKitWebDriver"),
                                           options=options)
-
-    def close(self):
-        try:
-            self.driver.quit()
-        finally:
-            self.screen.close()
-
-    def script(self, source, *arguments):
-        return self.driver.execute_script(source, *arguments)
 
     def load(self, url):
         from selenium.webdriver.common.by import By

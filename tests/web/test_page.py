@@ -797,7 +797,7 @@ class AnApp(PageTest):
         self.assertEqual(self.page.errors(), [])
 
 
-class AppWindow(page_session.PageProbes):
+class AppWindow(page_session.WindowedBrowser):
     """Chromium showing the page in a window of its own with no browser
     around it, as an installed app opens (--app), on an Xvfb screen: the
     installing itself is a question the browser puts to its user, which
@@ -820,15 +820,6 @@ class AppWindow(page_session.PageProbes):
         except BaseException:
             self.screen.close()
             raise
-
-    def close(self):
-        try:
-            self.driver.quit()
-        finally:
-            self.screen.close()
-
-    def script(self, source, *arguments):
-        return self.driver.execute_script(source, *arguments)
 
     def press(self, key):
         self.driver.find_element(By.ID, "keys").send_keys(key.press)
