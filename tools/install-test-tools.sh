@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs, from Debian's packages, whatever the build and the tests need and
 # this machine lacks: what the host's build and tests need, listed here, and
-# what each platform's entry (src/platforms/*/platform.cmake) says its own need. Does
+# what each platform's packages.txt (src/platforms/*/) lists. Does
 # nothing when all of it is there.
 #
 #   tools/install-test-tools.sh             for the build and the tests
@@ -42,8 +42,7 @@ addArchitectures() {
     done
 }
 
-# cmake first: it reads the platforms' entries.
-have cmake || install cmake
+have cmake || needed+=(cmake)
 have g++ || needed+=(g++)
 have python3 || needed+=(python3)
 [ -f /usr/include/gtest/gtest.h ] || needed+=(libgtest-dev)
@@ -62,23 +61,32 @@ have valgrind || needed+=(valgrind)
 have npm || needed+=(npm)
 # musl, the C library of the static program (cmake/musl.cmake), and minisign,
 # which the release's signature test signs and verifies with.
-[ -e "/usr/lib/$(gcc -print-multiarch | sed 's/-gnu/-musl/')/musl-gcc.specs" ] || needed+=(musl-dev)
+dpkg -s musl-dev >/dev/null 2>&1 || needed+=(musl-dev)
 have minisign || needed+=(minisign)
 # The locale and the time zone the release is rebuilt under, to show that
 # they change none of its bytes (tests/release).
 [ -e /usr/lib/locale/fr_FR.utf8 ] || needed+=(locales-all)
 [ -e /usr/share/zoneinfo/Asia/Tokyo ] || needed+=(tzdata)
 
-# Each line: needs|bare, then a command or an absolute path, then the package
-# that brings it.
-platformNeeds=$(cmake -P cmake/platform-needs.cmake)
-while read -r _ kind probe package; do
+# What each platform's build and tests need (src/platforms/*/packages.txt):
+# each line a command or an absolute path, the package that brings it, and
+# "bare" for one installed without what it recommends.
+while read -r probe package kind; do
     case $probe in
+        ''|'#'*) continue ;;
         /*) [ -e "$probe" ] && continue ;;
         *) have "$probe" && continue ;;
     esac
     if [ "$kind" = bare ]; then bare+=("$package"); else needed+=("$package"); fi
-done <<<"$platformNeeds"
+done < <(cat src/platforms/*/packages.txt)
+# Each Linux machine's compiler, its qemu-user and its musl, from the facts
+# its toolchain file gives (src/platforms/linux/machines).
+for machine in src/platforms/linux/machines/*.cmake; do
+    read -r _ prefix architecture qemu musl < <(sed -n 's/^quorvane_linux_toolchain(\(.*\))$/\1/p' "$machine")
+    have "$prefix-g++" || bare+=("g++-$prefix")
+    have "$qemu" || bare+=(qemu-user-static)
+    [ "$musl" = NO_MUSL ] || dpkg -s "musl-dev:$architecture" >/dev/null 2>&1 || bare+=("musl-dev:$architecture")
+done
 
 addArchitectures "${needed[@]}" "${bare[@]}"
 [ ${#needed[@]} -eq 0 ] || install "${needed[@]}"

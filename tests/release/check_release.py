@@ -28,16 +28,16 @@ downloads it meets it, and as one who rebuilds it to trust it does.
   check_release.py machine RELEASE EPOCH_FILE --machine M [--package-only NAME]
           --musl-copyright FILE [--installed BUILT=INSTALLED]...
       One Linux machine's archive and Debian package, judged as above.
-  check_release.py signature RELEASE MINISIGN CMAKE SIGN_SCRIPT WORK
+  check_release.py signature RELEASE MINISIGN SCRIPT WORK
       The release's signing step, given a throwaway key (as a file, and as
       the key's text), writes a signature that minisign verifies with the
       public key, and that a changed SHA256SUMS fails.
-  check_release.py source-date SCRIPT CMAKE WORK
+  check_release.py source-date SCRIPT WORK
       The time the archives are dated at: a SOURCE_DATE_EPOCH that is set,
       else the one git wrote into exported sources, even inside another
       repository, else 1980-01-01 for sources that are neither exported nor
-      a checkout. (SCRIPT is cmake/release/source-date.cmake; RELEASE is
-      not read.)
+      a checkout. (SCRIPT, here and above, is cmake/release/release.py;
+      RELEASE is not read.)
   check_release.py rebuilt RELEASE WORK CMAKE BUILD_TYPE plain|varied
       Unpacks the source archive inside a new git repository of an
       unrelated commit, in WORK, installs the npm packages the release
@@ -387,7 +387,7 @@ def check_packages(release, epoch_file, machines, installed):
     return failures
 
 
-def check_signature(release, minisign, cmake, sign_script, work):
+def check_signature(release, minisign, script, work):
     failures = []
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -400,8 +400,8 @@ def check_signature(release, minisign, cmake, sign_script, work):
         shutil.rmtree(signed, ignore_errors=True)
         signed.mkdir()
         shutil.copy(release / "SHA256SUMS", signed)
-        subprocess.run([cmake, f"-DFOLDER={signed}", f"-DWORK={work / 'signing'}", "-P",
-                        sign_script], check=True, capture_output=True,
+        subprocess.run([sys.executable, script, "sign", signed, work / "signing"],
+                       check=True, capture_output=True,
                        env={**os.environ, "QUORVANE_MINISIGN_KEY": key})
         how = "a key file" if key == str(secret) else "the key's text"
         if (work / "signing").exists():
@@ -434,16 +434,14 @@ def unrelated_repository(folder):
         subprocess.run(["git", "-C", folder, *command], check=True, env=dated)
 
 
-def check_source_date(script, cmake, work):
+def check_source_date(script, work):
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
     outer = work / "packaging"
     unrelated_repository(outer)
     tools = outer / "sources/cmake/release"
     tools.mkdir(parents=True)
-    # The script with the files it includes from beside it.
-    for tool in Path(script).parent.glob("*.cmake"):
-        shutil.copy(tool, tools)
+    shutil.copy(script, tools)
     failures = []
     environment = {name: value for name, value in os.environ.items()
                    if name != "SOURCE_DATE_EPOCH"}
@@ -458,8 +456,8 @@ def check_source_date(script, cmake, work):
         if what.startswith("sources neither"):
             # No repository encloses them.
             shutil.rmtree(outer / ".git")
-        subprocess.run([cmake, f"-DSOURCE_DIR={outer / 'sources'}", f"-DOUTPUT={output}", "-P",
-                        tools / Path(script).name], check=True, capture_output=True,
+        subprocess.run([sys.executable, tools / Path(script).name, "source-date",
+                        outer / "sources", output], check=True, capture_output=True,
                        env=run_environment)
         got = output.read_text().strip()
         if got != wanted:

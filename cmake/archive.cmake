@@ -1,0 +1,53 @@
+# SPDX-License-Identifier: MIT
+# The archives users download (zips and .tar.gz), made alike by every
+# platform's build: two builds of one commit, in any two folders, make the
+# same bytes. Every archive is dated at one time, the last commit's
+# (cmake/release/release.py source-date), and holds its entries in sorted
+# order, owned by root, with fixed modes and no other trace of the build
+# (cmake/release/archive.py). Without Python 3, QUORVANE_CAN_ARCHIVE is
+# false and no archive is made. Included by the top of every build.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+set(QUORVANE_CAN_ARCHIVE ${Python3_Interpreter_FOUND})
+set(QUORVANE_RELEASE_TOOLS ${CMAKE_CURRENT_LIST_DIR}/release)
+# Read again at every build, so that a new commit dates the archives anew;
+# the file changes only when the time does.
+set(QUORVANE_SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/source-date-epoch)
+if(QUORVANE_CAN_ARCHIVE)
+    add_custom_target(quorvane_source_date
+        COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/release.py source-date
+                ${PROJECT_SOURCE_DIR} ${QUORVANE_SOURCE_DATE_FILE}
+        BYPRODUCTS ${QUORVANE_SOURCE_DATE_FILE}
+        VERBATIM)
+endif()
+
+# Adds the target TARGET, part of the default build, that writes the archive
+# OUTPUT (.zip or .tar.gz) of FILES, FILE=NAME pairs, inside the folder
+# FOLDER if one is given, after the targets AFTER, which make the files.
+function(quorvane_archive target output)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FOLDER" "FILES;AFTER")
+    if(NOT QUORVANE_CAN_ARCHIVE)
+        return()
+    endif()
+    set(format tar.gz)
+    if(output MATCHES "\\.zip$")
+        set(format zip)
+    endif()
+    if(arg_FOLDER)
+        set(arg_FOLDER --folder ${arg_FOLDER})
+    endif()
+    set(sources ${arg_FILES})
+    list(TRANSFORM sources REPLACE "=[^=]*$" "")
+    cmake_path(GET output FILENAME name)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py ${format} ${output}
+                ${QUORVANE_SOURCE_DATE_FILE} ${arg_FOLDER} ${arg_FILES}
+        DEPENDS ${sources} quorvane_source_date ${QUORVANE_SOURCE_DATE_FILE}
+            ${QUORVANE_RELEASE_TOOLS}/archive.py
+        COMMENT "Writing ${name}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS ${output})
+    foreach(after ${arg_AFTER})
+        add_dependencies(${target} ${after})
+    endforeach()
+endfunction()
