@@ -17,7 +17,7 @@ function(quorvane_release_missing what)
     string(REPLACE ";" "," what "${what}")
     set_property(TARGET release APPEND PROPERTY QUORVANE_MISSING "${what}")
 endfunction()
-# FILE goes into the release as it is; the target that makes it comes first.
+# FILE goes into the release as it is; the release depends on what makes it.
 function(quorvane_release_add file)
     set_property(TARGET release APPEND PROPERTY QUORVANE_FILES ${file})
 endfunction()

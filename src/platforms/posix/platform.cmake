@@ -127,6 +127,7 @@ include(CPack)
 # The release's archive of the host's program, and its Debian package.
 if(QUORVANE_MUSL)
     quorvane_release_add(${QUORVANE_POSIX_ARCHIVE})
+    add_dependencies(release quorvane_posix_archive)
     quorvane_release_tool(${QUORVANE_MUSL_SPECS})
 else()
     quorvane_release_missing("musl for the host's program (musl-dev; tools/install-test-tools.sh installs it)")
