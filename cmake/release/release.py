@@ -117,10 +117,11 @@ def sign(folder, work):
     minisign = shutil.which("minisign")
     if not minisign:
         sys.exit("QUORVANE_MINISIGN_KEY is set, but minisign, which signs with it, is not installed")
+    # A key's text has lines; a path has none (and may be too long to ask of).
     key_file, written = Path(key), None
-    if not key_file.is_file():
-        if "\n" not in key:
-            sys.exit("QUORVANE_MINISIGN_KEY is neither a file nor a minisign secret key")
+    if "\n" not in key and not key_file.is_file():
+        sys.exit("QUORVANE_MINISIGN_KEY is neither a file nor a minisign secret key")
+    if "\n" in key:
         written = Path(work)
         shutil.rmtree(written, ignore_errors=True)
         written.mkdir(mode=0o700, parents=True)
