@@ -10,7 +10,7 @@ for a phone, the page served compressed as a real host serves it.
 
     bench/web_page.py [BUILD_FOLDER] [--loads N] [--slow-loads N] [--lighthouse-runs N]
 
-Needs a build that made the page (BUILD_FOLDER/web, default build/web) and
+Needs a build that made the page (BUILD_FOLDER/web/page, default build/web/page) and
 what its tests need (tools/install-test-tools.sh, which also installs the
 pinned Lighthouse from package-lock.json). Reports, never asserts.
 """
@@ -197,7 +197,7 @@ def main():
     parser.add_argument("--slow-loads", type=int, default=5)
     parser.add_argument("--lighthouse-runs", type=int, default=3)
     arguments = parser.parse_args()
-    folder = os.path.join(arguments.build, "web")
+    folder = os.path.join(arguments.build, "web", "page")
 
     print("| file | bytes | gzipped |\n|---|---:|---:|")
     rows = sizes(folder)
