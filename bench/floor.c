@@ -22,7 +22,8 @@
 #include <unistd.h>
 
 /* The program's texts, which bench/run.py writes from the tests' table of
-   runs, so that the floor writes Quorvane's bytes without a copy of them. */
+   runs, so that the floor writes Quorvane's bytes without a copy of them,
+   and the size of a number's text with its NUL, from the core's limit. */
 #include "floor_texts.h"
 
 static const char prompt[] = TEXT_PROMPT;
@@ -128,7 +129,7 @@ static int parse(const unsigned char* text, size_t length, uint16_t* value)
 
 static void show(uint16_t value, unsigned radix, char suffix)
 {
-    char text[18];
+    char text[NUMBER_TEXT_SIZE];
     char* end = text + sizeof text;
     char* p = end;
     if (suffix)

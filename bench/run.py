@@ -150,7 +150,8 @@ def c_library():
 
 
 def write_floor_texts(path):
-    """The texts floor.c writes, as C strings, from the tests' table of runs."""
+    """The texts floor.c writes, as C strings, from the tests' table of runs,
+    and the size of its buffer for a number's text, from the core's limit."""
     sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
     import harness
 
@@ -159,9 +160,11 @@ def write_floor_texts(path):
                              for b in data) + '"'
 
     with open(path, "w", encoding="ascii") as header:
-        header.write("/* Written by bench/run.py from tests/runs/runs.txt. */\n")
+        header.write("/* Written by bench/run.py from tests/runs/runs.txt and "
+                     "src/core/number_text.h. */\n")
         for name in ("prompt", "ask", "invalid", "dec", "hex", "bin"):
             header.write(f"#define TEXT_{name.upper()} {c_string(harness.TEXTS[name])}\n")
+        header.write(f"#define NUMBER_TEXT_SIZE {harness.NUMBER_CAPACITY + 1}\n")
 
 
 def write_inputs():

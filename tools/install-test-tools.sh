@@ -51,8 +51,9 @@ have python3 || needed+=(python3)
 have man || needed+=(man-db)
 have dpkg-shlibdeps || needed+=(dpkg-dev)
 have file || needed+=(file)
-# Judges the Debian package as Debian would.
+# Judge the Debian package as Debian would, its program's hardening too.
 have lintian || needed+=(lintian)
+have hardening-check || needed+=(devscripts)
 # The fuzzers (clang and its libFuzzer runtime) and the memcheck runs.
 have clang++ || needed+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || needed+=(libclang-rt-14-dev)

@@ -4,6 +4,12 @@
 
 #include <stddef.h>
 
+// glibc's own header says whether the build asks for its checked calls
+// (_FORTIFY_SOURCE); no other C library's, nor a program without one, has them.
+#if __has_include(<features.h>)
+#include <features.h>
+#endif
+
 #include "host/stream_input.h"
 
 namespace quorvane {
@@ -47,7 +53,7 @@ public:
             appendToFullBuffer(bytes, count);
             return;
         }
-        __builtin_memcpy(bytes_ + used, bytes, count);
+        copyIntoStorage(bytes_ + used, bytes, count, storageSize - used);
         // Counted only once they are in place.
         __atomic_store_n(&used_, used + count, __ATOMIC_RELEASE);
     }
@@ -111,6 +117,22 @@ private:
     // The most bytes appendText copies before it checks the page and the room again.
     static constexpr size_t shortText = 4 * sizeof(Block);
     static constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+    // Copies count bytes to destination, which has room bytes of the storage
+    // from there. The compiler cannot see the storage through its pointer,
+    // so where the build asks the C library for checked calls the room is
+    // handed over: a count past it would end the process rather than write
+    // over what follows the storage, as a checked copy into a buffer the
+    // compiler can see does.
+    static void copyIntoStorage(char* destination, const char* source, size_t count, size_t room)
+    {
+#if defined(__GLIBC__) && defined(__USE_FORTIFY_LEVEL) && __USE_FORTIFY_LEVEL > 0
+        __builtin___memcpy_chk(destination, source, count, room);
+#else
+        (void)room;
+        __builtin_memcpy(destination, source, count);
+#endif
+    }
 
     // The position of the block's first zero byte, or the block's size when
     // it has none. Compared with zeros, each zero byte becomes all ones and

@@ -7,9 +7,9 @@ installed program.
       `cmake --install BUILD --prefix` a fresh folder.
   check_install.py package BUILD VERSION [BUILT=INSTALLED ...]
       `cpack -G DEB` from BUILD, then the package's fields and files, and
-      lintian's verdict; the program is run from the unpacked package.
-      Exits 77 (skipped) where dpkg-deb is missing, or where lintian is
-      missing and all else passed.
+      hardening-check's and lintian's verdicts; the program is run from the
+      unpacked package. Exits 77 (skipped) where dpkg-deb is missing, or
+      where hardening-check or lintian is missing and all else passed.
 
 Each BUILT=INSTALLED names a file of another platform's program that the
 build made (QUORVANE.COM, say) and where under the prefix it must be
@@ -256,7 +256,10 @@ def check_package(build, version, platform_files):
         check_debian_files(unpacked / "usr", version, failures)
         check_program_runs(unpacked / "usr/bin/quorvane", failures)
         if not failures:
-            return run_lintian(package)
+            verdicts = [run_hardening_check(unpacked / "usr/bin/quorvane"), run_lintian(package)]
+            failures = [failure for verdict in verdicts if verdict for failure in verdict]
+            if not failures and None in verdicts:
+                return None
     return failures
 
 
@@ -275,6 +278,27 @@ def check_debian_files(usr, version, failures):
     program = usr / "bin/quorvane"
     if program.is_file() and "libc.so.6" not in shared_libraries(program):
         failures.append("the packaged program does not link the system's C library")
+
+
+def run_hardening_check(program):
+    """None (skipped) without hardening-check; otherwise the program must be
+    a position-independent executable with the stack protector, checked
+    calls of the C library (_FORTIFY_SOURCE), read-only relocations and
+    binding at start. Branch protection is judged only where Debian's flags
+    ask for it, so it is left out here."""
+    if shutil.which("hardening-check") is None:
+        print("hardening-check (devscripts) is missing: the program's hardening is not judged")
+        return None
+    # A sanitizer build's calls go through the sanitizer, not the C
+    # library's checked ones; only the shipped build's program is judged.
+    if os.environ.get("QUORVANE_SANITIZED"):
+        print("a sanitizer build's package, which is not shipped: hardening-check skipped")
+        return []
+    result = subprocess.run(["hardening-check", "--nocfprotection", "--verbose", program],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        return [f"hardening-check, code {result.returncode}:\n{result.stdout}{result.stderr}"]
+    return []
 
 
 def run_lintian(package):

@@ -45,7 +45,10 @@ from page_session import (  # noqa: E402
 
 PAGE = NATIVE = SCREENSHOTS = AXE = ZIP = None  # set from the command line
 WINDOW = (1100, 1000)
-BELL_WORDS = "a number has at most 17 characters"
+# The bell's words, and a number as long as the line editor takes: both name
+# the most characters a number may have, as the core defines it.
+BELL_WORDS = f"Not taken: a number has at most {harness.NUMBER_CAPACITY} characters."
+LONGEST_NUMBER = "0" * harness.NUMBER_CAPACITY
 PROMPT = TEXT_OF["prompt"]
 QUESTION = TEXT_OF["ask"]
 
@@ -301,7 +304,7 @@ class PageForPeople(OpenPage):
         # The second key comes only once the first flash is over, as it does
         # when the machine is slow: still two flashes, not three.
         self.load("/h")
-        self.page.type(Key(b"", "0" * 17))
+        self.page.type(Key(b"", LONGEST_NUMBER))
         for flashes in (1, 2):
             self.page.type(Key(b"", "1"))
             self.wait_for(lambda: self.page.bells() == flashes and not self.page.lit(),
@@ -363,7 +366,7 @@ class PasteAndWords(OpenPage):
 
     def test_a_refused_character_is_said_in_words(self):
         self.load("/h")
-        self.page.type(Key(b"", "0" * 17 + "1"))
+        self.page.type(Key(b"", LONGEST_NUMBER + "1"))
         self.wait_for(lambda: BELL_WORDS in self.words(), lambda: "said: %r" % self.words())
         # A live region that a screen reader hears although it is out of sight.
         live, heard = self.page.script("""
@@ -867,7 +870,7 @@ class NothingForAxe(OpenPage):
 
     def check_a_run(self):
         self.load("/d")
-        self.page.type(Key(b"", "0" * 17 + "1"))
+        self.page.type(Key(b"", LONGEST_NUMBER + "1"))
         self.wait_for(lambda: self.page.bells_in_words() == 1, lambda: self.screen_text())
         self.assertEqual(self.violations(), [], "during a run")
         self.type_all(Keys.ENTER, "n")

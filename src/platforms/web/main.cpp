@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "core/driver.h"
+#include "core/number_text.h"
 #include "host/tail_builder.h"
 
 namespace {
@@ -27,6 +28,14 @@ void addCommandLineByte(uint8_t byte)
         commandLineStarted = true;
     }
     commandLine.append(byte);
+}
+
+// The most characters a number may have, which the page names when the line
+// editor refuses one more.
+__attribute__((export_name("numberTextCapacity")))
+uint8_t numberTextCapacity()
+{
+    return quorvane::numberTextCapacity;
 }
 
 __attribute__((export_name("startProgram")))

@@ -43,6 +43,8 @@
             if (this.abandoned)
                 return;
             this.program = instance.exports;
+            this.refusedInWords =
+                `Not taken: a number has at most ${this.program.numberTextCapacity()} characters.`;
             for (const byte of encoder.encode(commandLine))
                 this.program.addCommandLineByte(byte);
             this.resumable = new ResumableProgram(this.program,
@@ -319,14 +321,13 @@
     const keys = document.getElementById('keys');
     const bellWords = document.getElementById('bell-words');
 
-    // The bell rings only where the line editor refuses a character past
-    // the 17 that a number may have.
-    const refusedInWords = 'Not taken: a number has at most 17 characters.';
-
     // Each bell flashes for the whole of its time, one soon after another
-    // too, and is said in words for those who do not see the flash.
+    // too, and is said in words for those who do not see the flash. It rings
+    // only where the line editor refuses a character past the most that a
+    // number may have, which the run's program gives (Run.start).
     let bellTimer = null;
     function ringBell() {
+        const refusedInWords = run.refusedInWords;
         clearTimeout(bellTimer);
         view.classList.remove('bell');
         void view.offsetWidth;  // lets the flash start again
