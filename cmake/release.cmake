@@ -24,8 +24,8 @@ endfunction()
 # A Debian package for ARCHITECTURE (Debian's name), which cpack makes from
 # the CPack configuration file CONFIG.
 function(quorvane_release_debian_package architecture config)
-    set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_CONFIGS ${config})
-    set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_ARCHITECTURES ${architecture})
+    set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_PACKAGES
+        ${config}=quorvane_${PROJECT_VERSION}_${architecture}.deb)
 endfunction()
 # A tool (a path) the release's files are made with, for its build record.
 function(quorvane_release_tool)
@@ -59,13 +59,11 @@ if(NOT QUORVANE_CAN_ARCHIVE)
     quorvane_release_missing("Python 3, which writes the archives")
 endif()
 
-# The steps: every file added, the Debian packages, the sources, the build
-# record (what the bytes were made with, so that a rebuilder can see why
-# theirs might differ), SHA256SUMS, and its signature given a minisign
-# secret key in QUORVANE_MINISIGN_KEY when the target is built: read from the
-# environment then, so that it is written into no file of the build.
+# The steps, release.py gather's: every file added, the Debian packages, the
+# sources, the build record, SHA256SUMS, and its signature given a minisign
+# secret key in QUORVANE_MINISIGN_KEY when the target is built (read from the
+# environment then, so that it is written into no file of the build).
 function(quorvane_add_release)
-    set(folder ${QUORVANE_RELEASE_FOLDER})
     get_property(missing TARGET release PROPERTY QUORVANE_MISSING)
     if(missing)
         set(said COMMAND ${CMAKE_COMMAND} -E echo "The release cannot be made whole by this build. Missing:")
@@ -74,66 +72,34 @@ function(quorvane_add_release)
             list(APPEND said COMMAND ${CMAKE_COMMAND} -E echo "  ${what}")
         endforeach()
         add_custom_command(TARGET release POST_BUILD ${said} COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
-        file(REMOVE ${QUORVANE_RELEASE_CONTENTS})
         return()
     endif()
     get_property(files TARGET release PROPERTY QUORVANE_FILES)
-    get_property(configs TARGET release PROPERTY QUORVANE_DEBIAN_CONFIGS)
-    get_property(names TARGET release PROPERTY QUORVANE_DEBIAN_ARCHITECTURES)
-    list(TRANSFORM names PREPEND ${CPACK_PACKAGE_NAME}_${PROJECT_VERSION}_)
-    list(TRANSFORM names APPEND .deb)
+    get_property(packages TARGET release PROPERTY QUORVANE_DEBIAN_PACKAGES)
     get_property(tools TARGET release PROPERTY QUORVANE_TOOLS)
-    set(release ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/release.py)
-    set(archive ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py)
-
-    set(steps COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder})
-    foreach(file ${files})
-        cmake_path(GET file FILENAME name)
-        list(APPEND names ${name})
-        list(APPEND steps COMMAND ${CMAKE_COMMAND} -E copy ${file} ${folder}/${name})
-    endforeach()
-    list(APPEND steps COMMAND ${release} packages ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}/release-packages
-        ${QUORVANE_SOURCE_DATE_FILE} ${folder} ${configs})
-
-    set(sourceName ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-source)
-    list(APPEND names ${sourceName}.tar.gz)
-    if(QUORVANE_OWN_CHECKOUT)
-        list(APPEND steps COMMAND ${archive} source ${folder}/${sourceName}.tar.gz
-            ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName} ${PROJECT_SOURCE_DIR})
-    else()
-        list(APPEND steps COMMAND ${archive} unpacked ${folder}/${sourceName}.tar.gz
-            ${QUORVANE_SOURCE_DATE_FILE} --folder ${sourceName} ${QUORVANE_SOURCE_ARCHIVE}
-            ${PROJECT_SOURCE_DIR})
-    endif()
-
     # The host's compiler and C library, and what writes the archives and
     # the packages, besides what the platforms were made with.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so
         OUTPUT_VARIABLE hostLibrary OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    find_program(QUORVANE_DPKG dpkg)
-    find_program(QUORVANE_DPKG_DEB dpkg-deb)
-    find_program(QUORVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
-    find_program(QUORVANE_FILE file)
-    set(buildinfo ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}.buildinfo)
-    set(record ${folder}/${buildinfo} --version ${PROJECT_VERSION}
-        --epoch-file ${QUORVANE_SOURCE_DATE_FILE} --sources ${PROJECT_SOURCE_DIR} --release ${folder})
-    foreach(name ${names})
-        list(APPEND record --artifact ${name})
+    set(packers)
+    foreach(tool dpkg dpkg-deb dpkg-shlibdeps file)
+        find_program(QUORVANE_TOOL_${tool} ${tool})
+        list(APPEND packers ${QUORVANE_TOOL_${tool}})
     endforeach()
-    foreach(tool ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_OBJCOPY}
-            ${CMAKE_COMMAND} ${Python3_EXECUTABLE} ${QUORVANE_DPKG} ${QUORVANE_DPKG_DEB}
-            ${QUORVANE_DPKG_SHLIBDEPS} ${QUORVANE_FILE} ${QUORVANE_GZIP} ${GIT_EXECUTABLE} ${tools})
-        list(APPEND record --tool ${tool})
-    endforeach()
-    list(APPEND names ${buildinfo})
-    list(APPEND steps COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/buildinfo.py ${record})
-
-    list(JOIN names "\n" contents)
-    file(CONFIGURE OUTPUT ${QUORVANE_RELEASE_CONTENTS} CONTENT "${contents}\n" @ONLY)
-    add_custom_command(TARGET release POST_BUILD ${steps}
-        COMMAND ${release} checksums ${folder} ${QUORVANE_RELEASE_CONTENTS}
-        COMMAND ${release} sign ${folder} ${CMAKE_BINARY_DIR}/release-signing
+    set(tools ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_OBJCOPY} ${CMAKE_COMMAND}
+        ${Python3_EXECUTABLE} ${packers} ${QUORVANE_GZIP} ${GIT_EXECUTABLE} ${tools})
+    list(TRANSFORM files PREPEND --file=)
+    list(TRANSFORM packages PREPEND --package=)
+    list(TRANSFORM tools PREPEND --tool=)
+    set(sources --sources ${PROJECT_SOURCE_DIR})
+    if(NOT QUORVANE_OWN_CHECKOUT)
+        list(APPEND sources --source-archive ${QUORVANE_SOURCE_ARCHIVE})
+    endif()
+    add_custom_command(TARGET release POST_BUILD
+        COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/release.py gather
+            ${QUORVANE_RELEASE_FOLDER} ${QUORVANE_RELEASE_CONTENTS} --version ${PROJECT_VERSION}
+            --epoch-file ${QUORVANE_SOURCE_DATE_FILE} --cpack ${CMAKE_CPACK_COMMAND}
+            --work ${CMAKE_BINARY_DIR} ${sources} ${files} ${packages} ${tools}
         VERBATIM)
     add_dependencies(release quorvane_source_date)
 endfunction()

@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The release's steps that are more than one command (cmake/release.cmake).
+"""The release's steps (cmake/release.cmake).
 
-usage: release.py source-date SOURCES OUTPUT
+usage: release.py gather FOLDER CONTENTS --version V --epoch-file FILE --cpack CPACK
+                  --work FOLDER --sources DIR [--source-archive FILE] [--file FILE]...
+                  [--package CONFIG=NAME]... [--tool TOOL]...
+       release.py source-date SOURCES OUTPUT
        release.py packages CPACK WORK EPOCH_FILE FOLDER CONFIG...
        release.py checksums FOLDER CONTENTS
        release.py sign FOLDER WORK
        release.py depends READELF PROGRAM OUTPUT
+
+gather makes the whole release in FOLDER, emptied first so that it holds
+this release and nothing else: a copy of every FILE, the Debian packages
+(packages, below; each CONFIG makes the package NAME), the sources as git
+exports them from the checkout SOURCES, or the archive they were unpacked
+from (archive.py says how), the build record (buildinfo.py) of what the
+bytes were made with and of every file before it, SHA256SUMS (checksums)
+over all of these, whose names it writes to CONTENTS for the tests, and its
+signature (sign).
 
 source-date writes OUTPUT with the time every archive is dated at, in
 seconds since 1970: SOURCE_DATE_EPOCH when it is set, as reproducible builds
@@ -38,6 +50,7 @@ the C library at the newest glibc symbol version PROGRAM binds, as READELF
 lists them (what dpkg-shlibdeps reads off a symbols file, which a cross
 compiler's C library lacks); a program that binds none depends on libc6."""
 
+import argparse
 import hashlib
 import os
 import re
@@ -91,9 +104,9 @@ def packages(cpack, work, epoch_file, folder, *configs):
         # CPack gives the archive's members (debian-binary, control.tar.gz,
         # data.tar.gz) the modes its own files got from the umask: under 022
         # they are rw-r--r--, as dpkg-deb writes them, whatever the builder's.
-        os.umask(0o022)
         made = subprocess.run([cpack, "-G", "DEB", "--config", config, "-B", folder_of_config],
-                              capture_output=True, text=True, env=environment)
+                              capture_output=True, text=True, env=environment,
+                              preexec_fn=lambda: os.umask(0o022))
         debs = list(folder_of_config.glob("*.deb"))
         if made.returncode != 0 or len(debs) != 1:
             sys.exit(f"cpack did not make one package from {config}:\n{made.stdout}{made.stderr}")
@@ -148,8 +161,46 @@ def depends(readelf, program, output):
     write_if_changed(output, f'set(CPACK_DEBIAN_PACKAGE_DEPENDS "{needed}")\n')
 
 
-STEPS = {"source-date": source_date, "packages": packages, "checksums": checksums,
-         "sign": sign, "depends": depends}
+def gather(folder, contents, *options):
+    parser = argparse.ArgumentParser(prog="release.py gather")
+    for option in ("--version", "--epoch-file", "--cpack", "--work", "--sources"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--source-archive")
+    for option in ("--file", "--package", "--tool"):
+        parser.add_argument(option, action="append", default=[])
+    given = parser.parse_args(options)
+    folder = Path(folder)
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    names = [package.partition("=")[2] for package in given.package]
+    for file in given.file:
+        shutil.copyfile(file, folder / Path(file).name)
+        shutil.copymode(file, folder / Path(file).name)
+        names.append(Path(file).name)
+    packages(given.cpack, Path(given.work) / "release-packages", given.epoch_file, folder,
+             *[package.partition("=")[0] for package in given.package])
+    source = f"quorvane-{given.version}-source"
+    if given.source_archive:
+        how = ["unpacked", given.source_archive]
+    else:
+        how = ["source"]
+    subprocess.run([sys.executable, HERE / "archive.py", how[0], folder / f"{source}.tar.gz",
+                    given.epoch_file, "--folder", source, *how[1:], given.sources], check=True)
+    names.append(f"{source}.tar.gz")
+    record = f"quorvane-{given.version}.buildinfo"
+    subprocess.run([sys.executable, HERE / "buildinfo.py", folder / record,
+                    "--version", given.version, "--epoch-file", given.epoch_file,
+                    "--sources", given.sources, "--release", folder,
+                    *[f"--artifact={name}" for name in names],
+                    *[f"--tool={tool}" for tool in given.tool]], check=True)
+    names.append(record)
+    Path(contents).write_text("".join(f"{name}\n" for name in names))
+    checksums(folder, contents)
+    sign(folder, Path(given.work) / "release-signing")
+
+
+STEPS = {"gather": gather, "source-date": source_date, "packages": packages,
+         "checksums": checksums, "sign": sign, "depends": depends}
 
 if __name__ == "__main__":
     if len(sys.argv) < 2 or sys.argv[1] not in STEPS:
