@@ -1,26 +1,25 @@
 # SPDX-License-Identifier: MIT
-# The one way another platform is built: quorvane_add_platform, which each
-# entry, src/platforms/<name>/platform.cmake, calls. Each platform is a build
-# of its own, of this same project, configured with the platform's toolchain
-# file, which makes that platform's programs and packages (its
-# CMakeLists.txt), built as an ExternalProject: CMake writes every compile
-# and link, and no flag meant for the host reaches them. A packager builds
-# one platform alone the same way:
-#     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
-include(ExternalProject)
-
+# The one way another platform is built, which each entry,
+# src/platforms/<name>/platform.cmake, calls:
+#
 # quorvane_add_platform(<name> TOOLCHAIN <file> [FOLDER <name>] [ON_REQUEST]
 #                       [REQUIRES <program>...] [SETTINGS <-Dvar=value>...])
-# builds the platform in <build>/<FOLDER> (default: <name>), as the target
-# quorvane_<name>, and sets QUORVANE_<NAME>_FOLDER to that folder. It is
-# skipped, and the variable left unset, when QUORVANE_BUILD_CROSS is off (the
-# first build, the sanitizer build), when QUORVANE_BUILD_<NAME> is off (the
-# release then says it is not whole), or when its compiler or a program its
-# build runs (REQUIRES) is missing: then with a word, or, when the tests are
-# required, by stopping the configuration. ON_REQUEST leaves it out of a
-# build of the platforms without the tests, for programs that no one runs
-# here and that cost the build much; the release still makes them. SETTINGS
-# go to its configuration.
+#
+# builds the platform as a build of its own, of this same project,
+# configured with its toolchain file (and SETTINGS), which makes the
+# platform's programs and packages (src/platforms/<name>/CMakeLists.txt):
+# an ExternalProject, quorvane_<name>, in <build>/<FOLDER> (default: <name>),
+# whose compiles and links CMake writes, and which no flag meant for the
+# host reaches. QUORVANE_<NAME>_FOLDER is set to that folder, or left unset
+# when the platform is skipped: when QUORVANE_BUILD_CROSS is off (the first
+# build, the sanitizer build), when QUORVANE_BUILD_<NAME> is off (the release
+# then says it is not whole), or, with a word, when its compiler or a program
+# its build runs (REQUIRES) is missing. ON_REQUEST leaves it out of a build of
+# the platforms without the tests, for programs no one runs here that cost
+# the build much; the release still makes them. A packager builds one
+# platform alone the same way:
+#     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
+include(ExternalProject)
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN;FOLDER" "REQUIRES;SETTINGS")
     string(TOUPPER ${name} upper)
@@ -62,7 +61,8 @@ function(quorvane_add_platform name)
     endif()
     # The flags of a packager's environment (debhelper sets CXXFLAGS, CPPFLAGS
     # and LDFLAGS) are the host compiler's: CMake would read them into every
-    # platform's first configuration, so its build runs without them.
+    # platform's first configuration, so its build runs without them. Its own
+    # build knows what is out of date.
     ExternalProject_Add(quorvane_${name}
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
         BINARY_DIR ${CMAKE_BINARY_DIR}/${arg_FOLDER}
@@ -70,13 +70,12 @@ function(quorvane_add_platform name)
             --unset=LDFLAGS ${CMAKE_COMMAND}
         CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType}
             -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS} ${arg_SETTINGS}
-        # Its own build knows what is out of date.
         BUILD_ALWAYS TRUE
         INSTALL_COMMAND ""
         EXCLUDE_FROM_ALL ${onRequest}
         PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/quorvane_${name})
+    # The release needs it, and its build record what made its bytes.
     add_dependencies(release quorvane_${name})
-    # For the release's build record: the tools that made its bytes.
     quorvane_release_tool(${tools})
     list(GET tools 0 compiler)
     set_property(TARGET release APPEND PROPERTY QUORVANE_COMPILERS ${compiler})
@@ -85,8 +84,8 @@ function(quorvane_add_platform name)
     message(STATUS "${name}: built in ${CMAKE_BINARY_DIR}/${arg_FOLDER}")
 endfunction()
 
-# A platform that cannot be built is skipped with a word, unless the test
-# suite is required, which judges every platform.
+# A platform or a platform's tests that cannot be built are skipped with a
+# word, unless the test suite is required, which judges every platform.
 function(quorvane_platform_skipped why)
     if(QUORVANE_REQUIRE_TESTS)
         message(FATAL_ERROR "${why}")
