@@ -1,13 +1,11 @@
 # SPDX-License-Identifier: MIT
-# The POSIX program for the other Linux machines, each described by its
-# toolchain file in machines/ and built as a platform of its own: this
-# project's POSIX build, cross-compiled with Debian's compilers, in
-# <build>/linux-<machine>, with the release's archive of its static program
-# (src/platforms/posix/CMakeLists.txt). Here its Debian package is made, of
-# its dynamic program and what every package holds. Its tests run it under
-# qemu-user (tests/linux), which needs no help from the kernel for a static
-# program; QUORVANE_LINUX_MACHINES lists the machines built, and each
-# machine's target, quorvane_linux_<machine>, holds what they need of it.
+# The POSIX program for the other Linux machines (docs/release.md), each
+# described by its toolchain file in machines/ and built as a platform of its
+# own, cross-compiled with Debian's compilers, in <build>/linux-<machine>,
+# with its archive. Here its Debian package is made, of its dynamic program
+# and what every package holds. QUORVANE_LINUX_MACHINES lists the machines
+# built, and each one's target holds what its tests (tests/linux, run under
+# qemu-user) need of it.
 set(QUORVANE_LINUX_MACHINES)
 file(GLOB linuxToolchains CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
 function(quorvane_add_linux_machine toolchain)
@@ -38,9 +36,8 @@ function(quorvane_add_linux_machine toolchain)
         quorvane_release_missing("musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
     endif()
 
-    # Its Debian package: the host's CPack configuration
-    # (src/platforms/posix/platform.cmake) with this program in place of the
-    # host's, and the dependency its build read off it. `cpack --config
+    # The host's CPack configuration with this program in place of the
+    # host's, and the dependency its build read off it; `cpack --config
     # CPackConfig-<architecture>.cmake` makes it by hand.
     install(PROGRAMS ${folder}/posix/debian/quorvane DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
@@ -53,16 +50,16 @@ function(quorvane_add_linux_machine toolchain)
         "include(${folder}/posix/debian/depends.cmake)\n")
     quorvane_release_debian_package(${architecture} ${config})
 
-    # For the tests: how to run each program (the cross compiler's system
-    # folder holds the dynamic loader for qemu-user).
+    # For the tests: what runs the programs, and the cross compiler's system
+    # folder, which holds the dynamic loader for qemu-user.
     execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(libraries ${library} DIRECTORY)
-    get_filename_component(libraries ${libraries} REALPATH)
-    get_filename_component(systemRoot ${libraries} DIRECTORY)
+    cmake_path(GET library PARENT_PATH libraries)
+    file(REAL_PATH ${libraries}/.. systemRoot)
     quorvane_release_tool(${library})
+    find_program(QUORVANE_QEMU_${upper} ${QUORVANE_LINUX_QEMU} DOC "Runs the Linux program for ${machine}")
     set_target_properties(quorvane_linux_${machine} PROPERTIES QUORVANE_PROGRAM ${folder}/src/quorvane
-        QUORVANE_QEMU ${QUORVANE_LINUX_QEMU} QUORVANE_SYSTEM_ROOT ${systemRoot}
+        QUORVANE_QEMU ${QUORVANE_QEMU_${upper}} QUORVANE_SYSTEM_ROOT ${systemRoot}
         QUORVANE_ARCHITECTURE ${architecture} QUORVANE_ON_MUSL "${specs}")
     set(QUORVANE_LINUX_MACHINES ${QUORVANE_LINUX_MACHINES} ${machine} PARENT_SCOPE)
 endfunction()
