@@ -1,16 +1,13 @@
 # SPDX-License-Identifier: MIT
-# The archives users download (zips and .tar.gz), made alike by every
-# platform's build: two builds of one commit, in any two folders, make the
-# same bytes. Every archive is dated at one time, the last commit's
-# (cmake/release/release.py source-date), and holds its entries in sorted
-# order, owned by root, with fixed modes and no other trace of the build
-# (cmake/release/archive.py). Without Python 3, QUORVANE_CAN_ARCHIVE is
-# false and no archive is made. Included by the top of every build.
+# The archives users download, made alike by every platform's build: two
+# builds of one commit, in any two folders, make the same bytes. Each is
+# dated at the last commit's time (release.py source-date) and holds its
+# entries sorted, owned by root, with fixed modes (archive.py). Without
+# Python 3, QUORVANE_CAN_ARCHIVE is false and none is made.
 find_package(Python3 COMPONENTS Interpreter QUIET)
 set(QUORVANE_CAN_ARCHIVE ${Python3_Interpreter_FOUND})
 set(QUORVANE_RELEASE_TOOLS ${CMAKE_CURRENT_LIST_DIR}/release)
-# Read again at every build, so that a new commit dates the archives anew;
-# the file changes only when the time does.
+# Read at every build, so that a new commit dates the archives anew.
 set(QUORVANE_SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/source-date-epoch)
 if(QUORVANE_CAN_ARCHIVE)
     add_custom_target(quorvane_source_date

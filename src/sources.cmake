@@ -9,8 +9,7 @@ set(QUORVANE_CORE_SOURCES ${src}/core/text.cpp ${src}/core/parse.cpp ${src}/core
     ${src}/core/tail.cpp ${src}/core/parameters.cpp ${src}/core/driver.cpp)
 
 # What the host platforms share where DOS has its own services: the reader of
-# piped input, the terminal line editor (which the page takes too), the
-# output buffer and the building of a command tail (the page's too).
+# piped input, the line editor, the output buffer and the tail builder.
 set(QUORVANE_LINE_EDITOR_SOURCES ${src}/host/terminal_input.cpp)
 set(QUORVANE_TAIL_BUILDER_SOURCES ${src}/host/tail_builder.cpp)
 set(QUORVANE_HOST_SOURCES ${src}/host/stream_input.cpp ${QUORVANE_LINE_EDITOR_SOURCES}
@@ -18,9 +17,8 @@ set(QUORVANE_HOST_SOURCES ${src}/host/stream_input.cpp ${QUORVANE_LINE_EDITOR_SO
 # The block copies and clears the compiler may call, for the programs that
 # have no C library to take them from.
 set(QUORVANE_FREESTANDING_SOURCES ${src}/freestanding/runtime.cpp)
-# The four console services of the programs that read a terminal or a byte
-# stream themselves (POSIX, Windows, Node.js), over the host each one's
-# console gives; a command tail from a C program's arguments (POSIX, Node.js).
+# The console services over a terminal or a byte stream (POSIX, Windows,
+# Node.js), and a command tail from a C program's arguments (POSIX, Node.js).
 set(QUORVANE_HOST_CONSOLE_SOURCES ${src}/host/host_console.cpp)
 set(QUORVANE_ARGV_TAIL_SOURCES ${src}/host/argv_tail.cpp)
 # Where a WebAssembly program's stack waits for a key (the page, Node.js).
@@ -46,9 +44,8 @@ set(QUORVANE_WEB_SOURCES ${QUORVANE_WASM_SOURCES} ${QUORVANE_LINE_EDITOR_SOURCES
 set(QUORVANE_WEB_PAGE_FILES index.html page.js favicon.svg manifest.json icon-192.png icon-512.png
     icon-maskable.png)
 
-# The Node.js package's program: what the POSIX program has of the host's
-# shared code and its command line, on a console its Node host provides
-# (platforms/node/quorvane.js).
+# The Node.js package's program: the POSIX program's shared code and command
+# line, on a console its Node host provides (platforms/node/quorvane.js).
 set(QUORVANE_NODE_SOURCES ${QUORVANE_HOST_SOURCES} ${QUORVANE_WASM_SOURCES}
     ${QUORVANE_ARGV_TAIL_SOURCES} ${QUORVANE_HOST_CONSOLE_SOURCES}
     ${src}/platforms/node/console.cpp ${src}/platforms/node/main.cpp)
