@@ -1,24 +1,16 @@
 # SPDX-License-Identifier: MIT
-# The one way another platform is built, which each entry,
-# src/platforms/<name>/platform.cmake, calls:
-#
 # quorvane_add_platform(<name> TOOLCHAIN <file> [FOLDER <name>] [ON_REQUEST]
 #                       [REQUIRES <program>...] [SETTINGS <-Dvar=value>...])
-#
-# builds the platform as a build of its own, of this same project,
-# configured with its toolchain file (and SETTINGS), which makes the
-# platform's programs and packages (src/platforms/<name>/CMakeLists.txt):
-# an ExternalProject, quorvane_<name>, in <build>/<FOLDER> (default: <name>),
-# whose compiles and links CMake writes, and which no flag meant for the
-# host reaches. QUORVANE_<NAME>_FOLDER is set to that folder, or left unset
-# when the platform is skipped: when QUORVANE_BUILD_CROSS is off (the first
-# build, the sanitizer build), when QUORVANE_BUILD_<NAME> is off (the release
-# then says it is not whole), or, with a word, when its compiler or a program
-# its build runs (REQUIRES) is missing. ON_REQUEST leaves it out of a build of
-# the platforms without the tests, for programs no one runs here that cost
-# the build much; the release still makes them. A packager builds one
-# platform alone the same way:
+# builds a platform, as each entry (src/platforms/<name>/platform.cmake)
+# asks, as a build of its own of this project, configured with its toolchain
+# file and SETTINGS, in <build>/<FOLDER> (default <name>), as a packager
+# builds it alone:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
+# QUORVANE_<NAME>_FOLDER is set to the folder, or left unset where the
+# platform is skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or
+# its compiler or a program its build runs (REQUIRES) missing. ON_REQUEST
+# leaves it out of a build of the platforms without the tests, for programs
+# no one runs here that cost much; the release still makes them.
 include(ExternalProject)
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN;FOLDER" "REQUIRES;SETTINGS")
@@ -31,26 +23,21 @@ function(quorvane_add_platform name)
         return()
     endif()
     include(${arg_TOOLCHAIN})
-    set(missing)
+    quorvane_need(found "The platform ${name}" ${CMAKE_CXX_COMPILER} ${arg_REQUIRES})
+    if(NOT found)
+        quorvane_release_missing("${name}, for want of its compiler or tools")
+        return()
+    endif()
     set(tools)
     foreach(program ${CMAKE_CXX_COMPILER} ${arg_REQUIRES})
         string(MAKE_C_IDENTIFIER ${program} id)
-        find_program(QUORVANE_PROGRAM_${id} ${program})
-        if(NOT QUORVANE_PROGRAM_${id})
-            list(APPEND missing ${program})
-        endif()
-        list(APPEND tools ${QUORVANE_PROGRAM_${id}})
+        list(APPEND tools ${QUORVANE_TOOL_${id}})
     endforeach()
-    if(missing)
-        quorvane_platform_skipped("${name}: not found: ${missing} (tools/install-test-tools.sh installs them), so it is skipped")
-        quorvane_release_missing("${name}, for want of ${missing}")
-        return()
-    endif()
     if(NOT arg_FOLDER)
         set(arg_FOLDER ${name})
     endif()
-    # A packager's build type of its own (None: its flags alone) is for the
-    # host's program; every other platform is built as it ships.
+    # A packager's build type (None: its flags alone) is for the host's
+    # program; every other platform is built as it ships.
     set(buildType ${CMAKE_BUILD_TYPE})
     if(NOT buildType MATCHES "^(Debug|Release|RelWithDebInfo|MinSizeRel)$")
         set(buildType Release)
@@ -59,10 +46,8 @@ function(quorvane_add_platform name)
     if(arg_ON_REQUEST AND NOT QUORVANE_BUILD_TESTS)
         set(onRequest TRUE)
     endif()
-    # The flags of a packager's environment (debhelper sets CXXFLAGS, CPPFLAGS
-    # and LDFLAGS) are the host compiler's: CMake would read them into every
-    # platform's first configuration, so its build runs without them. Its own
-    # build knows what is out of date.
+    # A packager's CXXFLAGS, CPPFLAGS and LDFLAGS are the host compiler's,
+    # so the platform's build runs without them; it knows what is out of date.
     ExternalProject_Add(quorvane_${name}
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
         BINARY_DIR ${CMAKE_BINARY_DIR}/${arg_FOLDER}
@@ -84,17 +69,38 @@ function(quorvane_add_platform name)
     message(STATUS "${name}: built in ${CMAKE_BINARY_DIR}/${arg_FOLDER}")
 endfunction()
 
-# A platform or a platform's tests that cannot be built are skipped with a
-# word, unless the test suite is required, which judges every platform.
-function(quorvane_platform_skipped why)
-    if(QUORVANE_REQUIRE_TESTS)
-        message(FATAL_ERROR "${why}")
+# quorvane_need(<found> <what> <tool>...) sets FOUND to whether every tool is
+# there: a program, found as QUORVANE_TOOL_<name> (<name> made an
+# identifier), or a file. Where one is missing, WHAT is skipped with a word
+# naming it, or, when the tests are required, the configuration stops.
+function(quorvane_need found what)
+    set(missing)
+    foreach(tool ${ARGN})
+        string(MAKE_C_IDENTIFIER ${tool} id)
+        if(IS_ABSOLUTE ${tool})
+            set(QUORVANE_TOOL_${id} ${tool} PARENT_SCOPE)
+            if(NOT EXISTS ${tool})
+                list(APPEND missing ${tool})
+            endif()
+        else()
+            find_program(QUORVANE_TOOL_${id} ${tool})
+            if(NOT QUORVANE_TOOL_${id})
+                list(APPEND missing ${tool})
+            endif()
+        endif()
+    endforeach()
+    set(${found} TRUE PARENT_SCOPE)
+    if(missing)
+        set(${found} FALSE PARENT_SCOPE)
+        set(level STATUS)
+        if(QUORVANE_REQUIRE_TESTS)
+            set(level FATAL_ERROR)
+        endif()
+        message(${level} "${what}: skipped, for want of ${missing} (tools/install-test-tools.sh installs it)")
     endif()
-    message(STATUS "${why}")
 endfunction()
 
-# Installs FILES, which a platform's build makes, into DESTINATION under the
-# prefix, with the host's program, and adds them to
+# Installs FILES of a platform's build into DESTINATION, and lists them in
 # QUORVANE_PLATFORM_INSTALLED as BUILT=INSTALLED pairs, for the tests.
 function(quorvane_install_from_platform destination)
     install(FILES ${ARGN} DESTINATION ${destination})

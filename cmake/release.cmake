@@ -1,13 +1,9 @@
 # SPDX-License-Identifier: MIT
-# The release: every file a user downloads, gathered into <build>/release/
-# by `cmake --build build --target release`, with SHA256SUMS over them. Two
-# builds of one commit, in any two folders of one machine, make the same
-# bytes (cmake/archive.cmake, cmake/policy.cmake); the Debian packages are
-# dated the same way. The platforms' entries add what they ship to the
-# target's properties (quorvane_release_add, quorvane_release_debian_package)
-# and quorvane_add_release(), called after all of them, gives it its steps.
-# Where this build cannot make all of it (quorvane_release_missing), the
-# target stops and names what is missing, rather than leave files out.
+# The release (docs/release.md), gathered into <build>/release/ by the
+# target release. The entries add what they ship to its properties, and
+# quorvane_add_release(), after all of them, gives it its step. Where this
+# build cannot make all of it (quorvane_release_missing), the target stops
+# and names what is missing, rather than leave files out.
 set(QUORVANE_RELEASE_FOLDER ${CMAKE_BINARY_DIR}/release)
 # The names of its files, SHA256SUMS aside, one a line, for the tests.
 set(QUORVANE_RELEASE_CONTENTS ${CMAKE_BINARY_DIR}/release-contents.txt)
@@ -32,12 +28,9 @@ function(quorvane_release_tool)
     set_property(TARGET release APPEND PROPERTY QUORVANE_TOOLS ${ARGN})
 endfunction()
 
-# The release holds its sources as git exports them, from the commit of a
-# checkout of its own. An export of that archive (git filled in the files
-# marked export-subst in .gitattributes) is none, even unpacked inside
-# another project's repository: its rebuild names the archive it unpacked,
-# which the release then holds as it is, once the build has found that every
-# file in it is the one it builds from.
+# The release holds its sources as git exports them, from a checkout of its
+# own. Sources exported so (git filled in source-date-epoch) are none, even
+# inside another repository: their rebuild names the archive it unpacked.
 set(QUORVANE_SOURCE_ARCHIVE "" CACHE FILEPATH
     "The source archive these sources were unpacked from, for a rebuild of the release")
 find_package(Git QUIET)
@@ -59,10 +52,8 @@ if(NOT QUORVANE_CAN_ARCHIVE)
     quorvane_release_missing("Python 3, which writes the archives")
 endif()
 
-# The steps, release.py gather's: every file added, the Debian packages, the
-# sources, the build record, SHA256SUMS, and its signature given a minisign
-# secret key in QUORVANE_MINISIGN_KEY when the target is built (read from the
-# environment then, so that it is written into no file of the build).
+# The one step, release.py gather. A signing key is read from the
+# environment when it runs, so that it is written into no file of the build.
 function(quorvane_add_release)
     get_property(missing TARGET release PROPERTY QUORVANE_MISSING)
     if(missing)
@@ -77,8 +68,8 @@ function(quorvane_add_release)
     get_property(files TARGET release PROPERTY QUORVANE_FILES)
     get_property(packages TARGET release PROPERTY QUORVANE_DEBIAN_PACKAGES)
     get_property(tools TARGET release PROPERTY QUORVANE_TOOLS)
-    # The host's compiler and C library, and what writes the archives and
-    # the packages, besides what the platforms were made with.
+    # For the build record: the host's compiler and C library, and what
+    # writes the archives and packages, besides the platforms' tools.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so
         OUTPUT_VARIABLE hostLibrary OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     set(packers)

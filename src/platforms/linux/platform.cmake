@@ -57,9 +57,8 @@ function(quorvane_add_linux_machine toolchain)
     cmake_path(GET library PARENT_PATH libraries)
     file(REAL_PATH ${libraries}/.. systemRoot)
     quorvane_release_tool(${library})
-    find_program(QUORVANE_QEMU_${upper} ${QUORVANE_LINUX_QEMU} DOC "Runs the Linux program for ${machine}")
     set_target_properties(quorvane_linux_${machine} PROPERTIES QUORVANE_PROGRAM ${folder}/src/quorvane
-        QUORVANE_QEMU ${QUORVANE_QEMU_${upper}} QUORVANE_SYSTEM_ROOT ${systemRoot}
+        QUORVANE_QEMU ${QUORVANE_LINUX_QEMU} QUORVANE_SYSTEM_ROOT ${systemRoot}
         QUORVANE_ARCHITECTURE ${architecture} QUORVANE_ON_MUSL "${specs}")
     set(QUORVANE_LINUX_MACHINES ${QUORVANE_LINUX_MACHINES} ${machine} PARENT_SCOPE)
 endfunction()

@@ -1,10 +1,8 @@
 # SPDX-License-Identifier: MIT
-# What `cmake --install` puts under the prefix, and the Debian package CPack
-# makes of the same files, which hold what the other platforms' entries,
-# included before this one, install. Every folder of both is rwxr-xr-x
-# whatever the umask, as Debian's policy asks and so that the bytes do not
-# depend on it; the documentation's is named as the package, unless the
-# packager names one.
+# The installation, and the Debian package of the same files, which hold
+# what the other platforms' entries, included before this one, install.
+# Every folder is rwxr-xr-x whatever the umask, as Debian's policy asks and
+# so that the bytes do not depend on it.
 set(permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${permissions})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${permissions})
@@ -12,10 +10,8 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
     set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvane)
 endif()
 
-# The program installed from a build is the dynamic one, hardened as a
-# distribution's programs are. A user's own installation may take the static
-# one, which starts fastest and runs on any Linux of its machine: on musl
-# alone, whose licence goes beside it.
+# The program installed is the dynamic one; a user's own installation may
+# take the static one, on musl alone, whose licence goes beside it.
 option(QUORVANE_INSTALL_STATIC "Install the static program, on musl, rather than the dynamic one" OFF)
 set(installedProgram quorvane_dynamic)
 if(QUORVANE_INSTALL_STATIC AND QUORVANE_MUSL)
@@ -31,14 +27,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/quorvane.1 DESTINATION ${CMAKE_INSTALL_
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright
     COMPONENT standalone)
 
-# The Debian package's own files, out of a plain installation: the program
-# (component debian), stripped as Debian's tools strip, of the compiler's
-# name too; and what every architecture's package holds (debian-files): the
-# manual page and changelog compressed by gzip -9n (no name or time stamp),
-# the tags lintian still gives with the reasons they do not apply (the page's
-# only when the package holds it, or lintian would name an override that
-# silences nothing), and the copyright file in Debian's machine-readable form
-# (debian/copyright.in), its holder and licence LICENSE's own.
+# The Debian package's own files: the program (component debian), stripped
+# as Debian strips, of the compiler's name too; and what every
+# architecture's package holds (debian-files): the manual page and changelog
+# by gzip -9n (no name or time stamp), lintian's overrides (the page's only
+# where the package holds it), and the copyright file in Debian's form, its
+# holder and licence LICENSE's own.
 install(TARGETS quorvane_dynamic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT debian EXCLUDE_FROM_ALL)
 install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
@@ -84,9 +78,8 @@ install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL
     COMPONENT debian-files EXCLUDE_FROM_ALL)
 
 # One package of the default component (what every installation holds), the
-# Debian files and the program, installed from one project entry, so that
-# cpack brings the build up to date once rather than once per component. Its
-# dependencies are read off the program as linked, by dpkg-shlibdeps.
+# Debian files and the program, from one project entry, so that cpack brings
+# the build up to date once; dpkg-shlibdeps reads off its dependencies.
 set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
