@@ -4,14 +4,17 @@
 # dated at the last commit's time (release.py source-date) and holds its
 # entries sorted, owned by root, with fixed modes (archive.py). Without
 # Python 3, QUORVANE_CAN_ARCHIVE is false and none is made.
-find_package(Python3 COMPONENTS Interpreter QUIET)
-set(QUORVANE_CAN_ARCHIVE ${Python3_Interpreter_FOUND})
+find_program(QUORVANE_PYTHON NAMES python3 DOC "Runs the build's Python scripts")
+set(QUORVANE_CAN_ARCHIVE FALSE)
+if(QUORVANE_PYTHON)
+    set(QUORVANE_CAN_ARCHIVE TRUE)
+endif()
 set(QUORVANE_RELEASE_TOOLS ${CMAKE_CURRENT_LIST_DIR}/release)
 # Read at every build, so that a new commit dates the archives anew.
 set(QUORVANE_SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/source-date-epoch)
 if(QUORVANE_CAN_ARCHIVE)
     add_custom_target(quorvane_source_date
-        COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/release.py source-date
+        COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/release.py source-date
                 ${PROJECT_SOURCE_DIR} ${QUORVANE_SOURCE_DATE_FILE}
         BYPRODUCTS ${QUORVANE_SOURCE_DATE_FILE}
         VERBATIM)
@@ -37,7 +40,7 @@ function(quorvane_archive target output)
     cmake_path(GET output FILENAME name)
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/archive.py ${format} ${output}
+        COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/archive.py ${format} ${output}
                 ${QUORVANE_SOURCE_DATE_FILE} ${arg_FOLDER} ${arg_FILES}
         DEPENDS ${sources} quorvane_source_date ${QUORVANE_SOURCE_DATE_FILE}
             ${QUORVANE_RELEASE_TOOLS}/archive.py

@@ -78,7 +78,7 @@ function(quorvane_add_release)
         list(APPEND packers ${QUORVANE_TOOL_${tool}})
     endforeach()
     set(tools ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_OBJCOPY} ${CMAKE_COMMAND}
-        ${Python3_EXECUTABLE} ${packers} ${QUORVANE_GZIP} ${GIT_EXECUTABLE} ${tools})
+        ${QUORVANE_PYTHON} ${packers} ${QUORVANE_GZIP} ${GIT_EXECUTABLE} ${tools})
     list(TRANSFORM files PREPEND --file=)
     list(TRANSFORM packages PREPEND --package=)
     list(TRANSFORM tools PREPEND --tool=)
@@ -87,7 +87,7 @@ function(quorvane_add_release)
         list(APPEND sources --source-archive ${QUORVANE_SOURCE_ARCHIVE})
     endif()
     add_custom_command(TARGET release POST_BUILD
-        COMMAND ${Python3_EXECUTABLE} ${QUORVANE_RELEASE_TOOLS}/release.py gather
+        COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/release.py gather
             ${QUORVANE_RELEASE_FOLDER} ${QUORVANE_RELEASE_CONTENTS} --version ${PROJECT_VERSION}
             --epoch-file ${QUORVANE_SOURCE_DATE_FILE} --cpack ${CMAKE_CPACK_COMMAND}
             --work ${CMAKE_BINARY_DIR} ${sources} ${files} ${packages} ${tools}
