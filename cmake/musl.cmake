@@ -7,6 +7,7 @@
 # musl's headers and link its start files and libc.a in place of glibc's:
 # with that one flag on the compile and the link, the C library is a setting
 # of the program's build. Included by the top of every build.
+
 # The notice beside every static program; one file for every architecture
 # (musl-dev is Multi-Arch: same).
 set(QUORVANE_MUSL_COPYRIGHT /usr/share/doc/musl-dev/copyright)
