@@ -42,6 +42,9 @@ function(quorvane_add_platform name)
     if(NOT buildType MATCHES "^(Debug|Release|RelWithDebInfo|MinSizeRel)$")
         set(buildType Release)
     endif()
+    if(QUORVANE_BUILD_TESTS)
+        list(APPEND arg_SETTINGS -DQUORVANE_HOST_PROGRAM=$<TARGET_FILE:quorvane>)
+    endif()
     set(onRequest FALSE)
     if(arg_ON_REQUEST AND NOT QUORVANE_BUILD_TESTS)
         set(onRequest TRUE)
@@ -54,12 +57,15 @@ function(quorvane_add_platform name)
         CMAKE_COMMAND ${CMAKE_COMMAND} -E env --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS
             --unset=LDFLAGS ${CMAKE_COMMAND}
         CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType}
-            -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS} ${arg_SETTINGS}
+            -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS}
+            -DQUORVANE_REQUIRE_TESTS=${QUORVANE_REQUIRE_TESTS} ${arg_SETTINGS}
         BUILD_ALWAYS TRUE
         INSTALL_COMMAND ""
         EXCLUDE_FROM_ALL ${onRequest}
         PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/quorvane_${name})
-    # The release needs it, and its build record what made its bytes.
+    # The host's tests run its tests; the release needs it, and its build
+    # record what made its bytes.
+    file(APPEND ${CMAKE_BINARY_DIR}/platform-tests.cmake "subdirs(${arg_FOLDER})\n")
     add_dependencies(release quorvane_${name})
     quorvane_release_tool(${tools})
     list(GET tools 0 compiler)
@@ -67,37 +73,6 @@ function(quorvane_add_platform name)
     set(QUORVANE_${upper}_CXX ${compiler} PARENT_SCOPE)
     set(QUORVANE_${upper}_FOLDER ${CMAKE_BINARY_DIR}/${arg_FOLDER} PARENT_SCOPE)
     message(STATUS "${name}: built in ${CMAKE_BINARY_DIR}/${arg_FOLDER}")
-endfunction()
-
-# quorvane_need(<found> <what> <tool>...) sets FOUND to whether every tool is
-# there: a program, found as QUORVANE_TOOL_<name> (<name> made an
-# identifier), or a file. Where one is missing, WHAT is skipped with a word
-# naming it, or, when the tests are required, the configuration stops.
-function(quorvane_need found what)
-    set(missing)
-    foreach(tool ${ARGN})
-        string(MAKE_C_IDENTIFIER ${tool} id)
-        if(IS_ABSOLUTE ${tool})
-            set(QUORVANE_TOOL_${id} ${tool} PARENT_SCOPE)
-            if(NOT EXISTS ${tool})
-                list(APPEND missing ${tool})
-            endif()
-        else()
-            find_program(QUORVANE_TOOL_${id} ${tool})
-            if(NOT QUORVANE_TOOL_${id})
-                list(APPEND missing ${tool})
-            endif()
-        endif()
-    endforeach()
-    set(${found} TRUE PARENT_SCOPE)
-    if(missing)
-        set(${found} FALSE PARENT_SCOPE)
-        set(level STATUS)
-        if(QUORVANE_REQUIRE_TESTS)
-            set(level FATAL_ERROR)
-        endif()
-        message(${level} "${what}: skipped, for want of ${missing} (tools/install-test-tools.sh installs it)")
-    endif()
 endfunction()
 
 # Installs FILES of a platform's build into DESTINATION, and lists them in

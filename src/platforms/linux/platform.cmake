@@ -50,16 +50,16 @@ function(quorvane_add_linux_machine toolchain)
         "include(${folder}/posix/debian/depends.cmake)\n")
     quorvane_release_debian_package(${architecture} ${config})
 
-    # For the tests: what runs the programs, and the cross compiler's system
-    # folder, which holds the dynamic loader for qemu-user.
+    # For the release's tests: what runs the programs, and the cross
+    # compiler's system folder, which holds the dynamic loader for qemu-user.
     execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
     cmake_path(GET library PARENT_PATH libraries)
     file(REAL_PATH ${libraries}/.. systemRoot)
     quorvane_release_tool(${library})
-    set_target_properties(quorvane_linux_${machine} PROPERTIES QUORVANE_PROGRAM ${folder}/src/quorvane
-        QUORVANE_QEMU ${QUORVANE_LINUX_QEMU} QUORVANE_SYSTEM_ROOT ${systemRoot}
-        QUORVANE_ARCHITECTURE ${architecture} QUORVANE_ON_MUSL "${specs}")
+    set_target_properties(quorvane_linux_${machine} PROPERTIES QUORVANE_QEMU ${QUORVANE_LINUX_QEMU}
+        QUORVANE_SYSTEM_ROOT ${systemRoot} QUORVANE_ARCHITECTURE ${architecture}
+        QUORVANE_ON_MUSL "${specs}")
     set(QUORVANE_LINUX_MACHINES ${QUORVANE_LINUX_MACHINES} ${machine} PARENT_SCOPE)
 endfunction()
 foreach(toolchain ${linuxToolchains})
