@@ -10,7 +10,8 @@ Lists the tracked files of the git checkout SOURCES (the project's own, by
 default) that should carry the line and do not, and exits 1 if there are
 any; with --add, writes the line into each, in the comment form of its
 kind, after a first line that must stay first (#!, <!DOCTYPE, <?xml).
-Exits 77 where SOURCES is no git checkout, whose tracked files are unknown.
+Exits 77 where SOURCES is no git checkout, or git is missing, so that its
+tracked files are unknown.
 
 Source, build and script files are those of the kinds below, CMakeLists.txt
 and any file that starts with #!; data (tables of runs, fuzz seeds, JSON,
@@ -55,8 +56,13 @@ def comment_of(path, text):
 
 
 def tracked(sources):
-    listed = subprocess.run(["git", "-C", str(sources), "ls-files", "-z"],
-                            capture_output=True, text=True)
+    """The checkout's tracked files, or None where they are unknown: no git
+    checkout, or no git to ask."""
+    try:
+        listed = subprocess.run(["git", "-C", str(sources), "ls-files", "-z"],
+                                capture_output=True, text=True)
+    except FileNotFoundError:
+        return None
     if listed.returncode != 0:
         return None
     return [sources / name for name in listed.stdout.split("\0") if name]
@@ -81,7 +87,7 @@ def main():
     sources = Path(arguments[0] if arguments else Path(__file__).resolve().parents[1])
     files = tracked(sources)
     if files is None:
-        print(f"SKIP {sources} is no git checkout")
+        print(f"SKIP {sources} is no git checkout, or git is missing")
         return SKIPPED
     lacking = []
     for path in files:
