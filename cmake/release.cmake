@@ -34,14 +34,11 @@ endfunction()
 set(QUORVANE_SOURCE_ARCHIVE "" CACHE FILEPATH
     "The source archive these sources were unpacked from, for a rebuild of the release")
 find_package(Git QUIET)
-execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
-    OUTPUT_VARIABLE topLevel OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-file(REAL_PATH "${PROJECT_SOURCE_DIR}" sources)
-file(READ ${QUORVANE_RELEASE_TOOLS}/source-date-epoch exportedDate)
 set(QUORVANE_OWN_CHECKOUT FALSE)
-if(topLevel AND NOT exportedDate MATCHES "^[0-9]+")
-    file(REAL_PATH "${topLevel}" topLevel)
-    if(topLevel STREQUAL sources)
+if(QUORVANE_CAN_ARCHIVE)
+    execute_process(COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/release.py own-checkout
+        ${PROJECT_SOURCE_DIR} RESULT_VARIABLE status)
+    if(status EQUAL 0)
         set(QUORVANE_OWN_CHECKOUT TRUE)
     endif()
 endif()

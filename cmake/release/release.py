@@ -6,6 +6,7 @@ usage: release.py gather FOLDER CONTENTS --version V --epoch-file FILE --cpack C
                   --work FOLDER --sources DIR [--source-archive FILE] [--file FILE]...
                   [--package CONFIG=NAME]... [--tool TOOL]...
        release.py source-date SOURCES OUTPUT
+       release.py own-checkout SOURCES
        release.py packages CPACK WORK EPOCH_FILE FOLDER CONFIG...
        release.py checksums FOLDER CONTENTS
        release.py sign FOLDER WORK
@@ -29,6 +30,9 @@ repository too); else the time of the last commit of SOURCES, when it is a
 git checkout of its own; else 1980-01-01, the first time a zip can hold.
 OUTPUT is rewritten only when the time changed, so nothing is remade for
 nothing.
+
+own-checkout exits 0 where SOURCES is the top of a git checkout of its own
+(not sources git exported, whatever repository they lie in), else 1.
 
 packages makes a Debian package with cpack from each CONFIG (a CPack
 configuration file), one after another, since each run of cpack first brings
@@ -69,9 +73,19 @@ def write_if_changed(path, text):
         path.write_text(text)
 
 
+def exported_date():
+    """The time git wrote beside this script when it exported the sources, or
+    "" in a checkout, where the file still holds git's placeholder."""
+    exported = (HERE / "source-date-epoch").read_text().strip()
+    return exported if exported.isdigit() else ""
+
+
 def own_checkout(folder):
-    """Whether FOLDER is the top of a git checkout of its own: sources unpacked
-    inside another project's repository are not."""
+    """Whether FOLDER is the top of a git checkout of its own: sources
+    exported by git are none, even unpacked inside another project's
+    repository, whose commits say nothing of them."""
+    if exported_date():
+        return False
     try:
         top = subprocess.run(["git", "-C", folder, "rev-parse", "--show-toplevel"],
                              capture_output=True, text=True)
@@ -81,10 +95,7 @@ def own_checkout(folder):
 
 
 def source_date(sources, output):
-    epoch = os.environ.get("SOURCE_DATE_EPOCH", "")
-    if not epoch:
-        exported = (HERE / "source-date-epoch").read_text().strip()
-        epoch = exported if exported.isdigit() else ""
+    epoch = os.environ.get("SOURCE_DATE_EPOCH", "") or exported_date()
     if not epoch and own_checkout(sources):
         last = subprocess.run(["git", "-C", sources, "log", "-1", "--format=%ct"],
                               capture_output=True, text=True)
@@ -199,7 +210,12 @@ def gather(folder, contents, *options):
     sign(folder, Path(given.work) / "release-signing")
 
 
-STEPS = {"gather": gather, "source-date": source_date, "packages": packages,
+def is_own_checkout(sources):
+    sys.exit(0 if own_checkout(sources) else 1)
+
+
+STEPS = {"gather": gather, "source-date": source_date, "own-checkout": is_own_checkout,
+         "packages": packages,
          "checksums": checksums, "sign": sign, "depends": depends}
 
 if __name__ == "__main__":
