@@ -57,7 +57,7 @@ MUSL_SPECS = f"/usr/lib/{MULTIARCH.replace('-gnu', '-musl')}/musl-gcc.specs"
 def static_programs():
     """Each static Linux program as its archive holds it, stripped."""
     return [os.path.join(BUILD, "posix", "package", "quorvane")] + sorted(
-        glob.glob(os.path.join(BUILD, "linux-*", "package", "quorvane")))
+        glob.glob(os.path.join(BUILD, "linux_*", "posix", "package", "quorvane")))
 
 # command -> Debian package
 TOOLS = {"valgrind": "valgrind", "taskset": "util-linux", "/usr/bin/time": "time", "strace": "strace", "hyperfine": "hyperfine",
@@ -514,8 +514,8 @@ def size_rows():
     for program in static_programs():
         if not os.path.exists(program):
             continue
-        machine = os.path.basename(os.path.dirname(os.path.dirname(program)))
-        machine = "host" if machine == "posix" else machine.removeprefix("linux-")
+        folder = os.path.relpath(program, BUILD).split(os.sep)[0]
+        machine = "host" if folder == "posix" else folder.removeprefix("linux_")
         size = os.path.getsize(program)
         rows.append(("static programs, stripped" if not rows else "", f"quorvane, {machine}",
                      f"{size:,} bytes", "", verdict(size <= 65536, "≤ 64 KiB")))

@@ -3,16 +3,12 @@
 # builds of one commit, in any two folders, make the same bytes. Each is
 # dated at the last commit's time (release.py source-date) and holds its
 # entries sorted, owned by root, with fixed modes (archive.py). Without
-# Python 3, QUORVANE_CAN_ARCHIVE is false and none is made.
+# Python 3 (QUORVANE_PYTHON) none is made.
 find_program(QUORVANE_PYTHON NAMES python3 DOC "Runs the build's Python scripts")
-set(QUORVANE_CAN_ARCHIVE FALSE)
-if(QUORVANE_PYTHON)
-    set(QUORVANE_CAN_ARCHIVE TRUE)
-endif()
 set(QUORVANE_RELEASE_TOOLS ${CMAKE_CURRENT_LIST_DIR}/release)
 # Read at every build, so that a new commit dates the archives anew.
 set(QUORVANE_SOURCE_DATE_FILE ${CMAKE_BINARY_DIR}/source-date-epoch)
-if(QUORVANE_CAN_ARCHIVE)
+if(QUORVANE_PYTHON)
     add_custom_target(quorvane_source_date
         COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/release.py source-date
                 ${PROJECT_SOURCE_DIR} ${QUORVANE_SOURCE_DATE_FILE}
@@ -25,7 +21,7 @@ endif()
 # FOLDER if one is given, after the targets AFTER, which make the files.
 function(quorvane_archive target output)
     cmake_parse_arguments(PARSE_ARGV 2 arg "" "FOLDER" "FILES;AFTER")
-    if(NOT QUORVANE_CAN_ARCHIVE)
+    if(NOT QUORVANE_PYTHON)
         return()
     endif()
     set(format tar.gz)

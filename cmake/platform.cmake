@@ -1,10 +1,9 @@
 # SPDX-License-Identifier: MIT
-# quorvane_add_platform(<name> TOOLCHAIN <file> [FOLDER <name>] [ON_REQUEST]
+# quorvane_add_platform(<name> TOOLCHAIN <file> [ON_REQUEST]
 #                       [REQUIRES <program>...] [SETTINGS <-Dvar=value>...])
 # builds a platform, as each entry (src/platforms/<name>/platform.cmake)
 # asks, as a build of its own of this project, configured with its toolchain
-# file and SETTINGS, in <build>/<FOLDER> (default <name>), as a packager
-# builds it alone:
+# file and SETTINGS, in <build>/<name>, as a packager builds it alone:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
 # QUORVANE_<NAME>_FOLDER is set to the folder, or left unset where the
 # platform is skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or
@@ -13,7 +12,7 @@
 # no one runs here that cost much; the release still makes them.
 include(ExternalProject)
 function(quorvane_add_platform name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN;FOLDER" "REQUIRES;SETTINGS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN" "REQUIRES;SETTINGS")
     string(TOUPPER ${name} upper)
     option(QUORVANE_BUILD_${upper} "Build the platform ${name} when its compiler is present" ON)
     if(NOT QUORVANE_BUILD_CROSS)
@@ -33,9 +32,6 @@ function(quorvane_add_platform name)
         string(MAKE_C_IDENTIFIER ${program} id)
         list(APPEND tools ${QUORVANE_TOOL_${id}})
     endforeach()
-    if(NOT arg_FOLDER)
-        set(arg_FOLDER ${name})
-    endif()
     # A packager's build type (None: its flags alone) is for the host's
     # program; every other platform is built as it ships.
     set(buildType ${CMAKE_BUILD_TYPE})
@@ -53,7 +49,7 @@ function(quorvane_add_platform name)
     # so the platform's build runs without them; it knows what is out of date.
     ExternalProject_Add(quorvane_${name}
         SOURCE_DIR ${PROJECT_SOURCE_DIR}
-        BINARY_DIR ${CMAKE_BINARY_DIR}/${arg_FOLDER}
+        BINARY_DIR ${CMAKE_BINARY_DIR}/${name}
         CMAKE_COMMAND ${CMAKE_COMMAND} -E env --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS
             --unset=LDFLAGS ${CMAKE_COMMAND}
         CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType}
@@ -65,14 +61,14 @@ function(quorvane_add_platform name)
         PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/quorvane_${name})
     # The host's tests run its tests; the release needs it, and its build
     # record what made its bytes.
-    file(APPEND ${CMAKE_BINARY_DIR}/platform-tests.cmake "subdirs(${arg_FOLDER})\n")
+    file(APPEND ${CMAKE_BINARY_DIR}/platform-tests.cmake "subdirs(${name})\n")
     add_dependencies(release quorvane_${name})
     quorvane_release_tool(${tools})
     list(GET tools 0 compiler)
     set_property(TARGET release APPEND PROPERTY QUORVANE_COMPILERS ${compiler})
     set(QUORVANE_${upper}_CXX ${compiler} PARENT_SCOPE)
-    set(QUORVANE_${upper}_FOLDER ${CMAKE_BINARY_DIR}/${arg_FOLDER} PARENT_SCOPE)
-    message(STATUS "${name}: built in ${CMAKE_BINARY_DIR}/${arg_FOLDER}")
+    set(QUORVANE_${upper}_FOLDER ${CMAKE_BINARY_DIR}/${name} PARENT_SCOPE)
+    message(STATUS "${name}: built in ${CMAKE_BINARY_DIR}/${name}")
 endfunction()
 
 # Installs FILES of a platform's build into DESTINATION, and lists them in

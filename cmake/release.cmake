@@ -35,7 +35,7 @@ set(QUORVANE_SOURCE_ARCHIVE "" CACHE FILEPATH
     "The source archive these sources were unpacked from, for a rebuild of the release")
 find_package(Git QUIET)
 set(QUORVANE_OWN_CHECKOUT FALSE)
-if(QUORVANE_CAN_ARCHIVE)
+if(QUORVANE_PYTHON)
     execute_process(COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/release.py own-checkout
         ${PROJECT_SOURCE_DIR} RESULT_VARIABLE status)
     if(status EQUAL 0)
@@ -45,7 +45,7 @@ endif()
 if(NOT QUORVANE_OWN_CHECKOUT AND NOT QUORVANE_SOURCE_ARCHIVE)
     quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
 endif()
-if(NOT QUORVANE_CAN_ARCHIVE)
+if(NOT QUORVANE_PYTHON)
     quorvane_release_missing("Python 3, which writes the archives")
 endif()
 

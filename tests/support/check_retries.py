@@ -3,22 +3,21 @@
 """Judges the retries that the emulators' runs recorded: an emulator's crash
 that a runner could only retry is never folded silently into a pass. Each
 retry is printed here; a run that needed one passes, a run that needed more
-fails this check. A run with no record did not take place.
+fails this check. Each run records its retries, none too, in a file named
+after it in its platform's FOLDER; a folder that is missing, or a run that
+has no record, did not take place.
 
-usage: check_retries.py RECORD...
+usage: check_retries.py FOLDER...
 """
 
-import os
 import sys
+from pathlib import Path
 
 
 def main():
     failed = False
-    for path in sys.argv[1:]:
-        name = os.path.splitext(os.path.basename(path))[0]
-        if not os.path.exists(path):
-            print(f"{name}: not run")
-            continue
+    for path in sorted(record for folder in sys.argv[1:] for record in Path(folder).glob("*.txt")):
+        name = path.stem
         with open(path, encoding="utf-8") as record:
             retries = [line.rstrip("\n") for line in record if line.strip()]
         verdict = "FAIL: more than one retry" if len(retries) > 1 else "ok"

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The POSIX program for the other Linux machines (docs/release.md), each
 # described by its toolchain file in machines/ and built as a platform of its
-# own, cross-compiled with Debian's compilers, in <build>/linux-<machine>,
+# own, cross-compiled with Debian's compilers, in <build>/linux_<machine>,
 # with its archive. Here its Debian package is made, of its dynamic program
 # and what every package holds. QUORVANE_LINUX_MACHINES lists the machines
 # built, and each one's target holds what its tests (tests/linux, run under
@@ -22,7 +22,7 @@ function(quorvane_add_linux_machine toolchain)
     endif()
     # Six optimised static and dynamic links that no one runs here: made for
     # the tests and the release, not by the first build.
-    quorvane_add_platform(linux_${machine} TOOLCHAIN ${toolchain} FOLDER linux-${machine} ON_REQUEST
+    quorvane_add_platform(linux_${machine} TOOLCHAIN ${toolchain} ON_REQUEST
         SETTINGS -DQUORVANE_MUSL_SPECS=${specs})
     string(TOUPPER ${machine} upper)
     set(folder ${QUORVANE_LINUX_${upper}_FOLDER})
