@@ -1,31 +1,32 @@
 # SPDX-License-Identifier: MIT
-# quorvane_need(<found> <what> <tool>...) sets FOUND to whether every tool is
-# there: a program, found as QUORVANE_TOOL_<name> (<name> made an
-# identifier), or a file. Where one is missing, WHAT is skipped with a word
-# naming it, or, when the tests are required, the configuration stops.
+# quorvane_need(<found> <what> <tool>...) sets FOUND to the paths of the
+# tools, each a program (found as QUORVANE_TOOL_<name>, <name> made an
+# identifier) or a file, or to "" where one is missing: then WHAT is skipped
+# with a word naming it, or, when the tests are required, the configuration
+# stops.
 function(quorvane_need found what)
+    set(paths)
     set(missing)
     foreach(tool ${ARGN})
         string(MAKE_C_IDENTIFIER ${tool} id)
         if(IS_ABSOLUTE ${tool})
-            set(QUORVANE_TOOL_${id} ${tool} PARENT_SCOPE)
-            if(NOT EXISTS ${tool})
-                list(APPEND missing ${tool})
-            endif()
+            set(QUORVANE_TOOL_${id} ${tool})
         else()
             find_program(QUORVANE_TOOL_${id} ${tool})
-            if(NOT QUORVANE_TOOL_${id})
-                list(APPEND missing ${tool})
-            endif()
+        endif()
+        if(QUORVANE_TOOL_${id} AND EXISTS ${QUORVANE_TOOL_${id}})
+            list(APPEND paths ${QUORVANE_TOOL_${id}})
+        else()
+            list(APPEND missing ${tool})
         endif()
     endforeach()
-    set(${found} TRUE PARENT_SCOPE)
     if(missing)
-        set(${found} FALSE PARENT_SCOPE)
+        set(paths "")
         set(level STATUS)
         if(QUORVANE_REQUIRE_TESTS)
             set(level FATAL_ERROR)
         endif()
         message(${level} "${what}: skipped, for want of ${missing} (tools/install-test-tools.sh installs it)")
     endif()
+    set(${found} "${paths}" PARENT_SCOPE)
 endfunction()

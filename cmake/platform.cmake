@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # quorvane_add_platform(<name> TOOLCHAIN <file> [ON_REQUEST]
 #                       [REQUIRES <program>...] [SETTINGS <-Dvar=value>...])
-# builds a platform, as each entry (src/platforms/<name>/platform.cmake)
-# asks, as a build of its own of this project, configured with its toolchain
-# file and SETTINGS, in <build>/<name>, as a packager builds it alone:
+# builds a platform, as its entry (src/platforms/<name>/platform.cmake) asks,
+# as a build of this project of its own in <build>/<name>, configured with
+# its toolchain file and SETTINGS, as a packager builds it alone:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
 # QUORVANE_<NAME>_FOLDER is set to the folder, or left unset where the
 # platform is skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or
@@ -11,6 +11,9 @@
 # leaves it out of a build of the platforms without the tests, for programs
 # no one runs here that cost much; the release still makes them.
 include(ExternalProject)
+# The host's ctest runs each platform's own tests (tests/<name>) with its own.
+file(WRITE ${CMAKE_BINARY_DIR}/platform-tests.cmake "")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/platform-tests.cmake)
 function(quorvane_add_platform name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN" "REQUIRES;SETTINGS")
     string(TOUPPER ${name} upper)
@@ -22,16 +25,11 @@ function(quorvane_add_platform name)
         return()
     endif()
     include(${arg_TOOLCHAIN})
-    quorvane_need(found "The platform ${name}" ${CMAKE_CXX_COMPILER} ${arg_REQUIRES})
-    if(NOT found)
+    quorvane_need(tools "The platform ${name}" ${CMAKE_CXX_COMPILER} ${arg_REQUIRES})
+    if(NOT tools)
         quorvane_release_missing("${name}, for want of its compiler or tools")
         return()
     endif()
-    set(tools)
-    foreach(program ${CMAKE_CXX_COMPILER} ${arg_REQUIRES})
-        string(MAKE_C_IDENTIFIER ${program} id)
-        list(APPEND tools ${QUORVANE_TOOL_${id}})
-    endforeach()
     # A packager's build type (None: its flags alone) is for the host's
     # program; every other platform is built as it ships.
     set(buildType ${CMAKE_BUILD_TYPE})
@@ -59,9 +57,8 @@ function(quorvane_add_platform name)
         INSTALL_COMMAND ""
         EXCLUDE_FROM_ALL ${onRequest}
         PREFIX ${CMAKE_BINARY_DIR}/CMakeFiles/quorvane_${name})
-    # The host's tests run its tests; the release needs it, and its build
-    # record what made its bytes.
     file(APPEND ${CMAKE_BINARY_DIR}/platform-tests.cmake "subdirs(${name})\n")
+    # The release needs it, and its build record what made its bytes.
     add_dependencies(release quorvane_${name})
     quorvane_release_tool(${tools})
     list(GET tools 0 compiler)

@@ -1,11 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The release (docs/release.md), gathered into <build>/release/ by the
-# target release. The entries add what they ship to its properties, and
-# quorvane_add_release(), after all of them, gives it its step. Where this
-# build cannot make all of it (quorvane_release_missing), the target stops
-# and names what is missing, rather than leave files out.
+# target release, of what the entries add to its properties, in the one step
+# quorvane_add_release() gives it after them. Where this build cannot make
+# all of it (quorvane_release_missing), the target stops and names what is
+# missing, rather than leave files out.
 set(QUORVANE_RELEASE_FOLDER ${CMAKE_BINARY_DIR}/release)
-# The names of its files, SHA256SUMS aside, one a line, for the tests.
+# Its files' names, SHA256SUMS aside, one a line, for the tests.
 set(QUORVANE_RELEASE_CONTENTS ${CMAKE_BINARY_DIR}/release-contents.txt)
 add_custom_target(release COMMENT "Gathering the release in ${QUORVANE_RELEASE_FOLDER}")
 
@@ -69,11 +69,7 @@ function(quorvane_add_release)
     # writes the archives and packages, besides the platforms' tools.
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so
         OUTPUT_VARIABLE hostLibrary OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    set(packers)
-    foreach(tool dpkg dpkg-deb dpkg-shlibdeps file)
-        find_program(QUORVANE_TOOL_${tool} ${tool})
-        list(APPEND packers ${QUORVANE_TOOL_${tool}})
-    endforeach()
+    quorvane_need(packers "The release's build record" dpkg dpkg-deb dpkg-shlibdeps file)
     set(tools ${CMAKE_CXX_COMPILER} ${hostLibrary} ${CMAKE_STRIP} ${CMAKE_OBJCOPY} ${CMAKE_COMMAND}
         ${QUORVANE_PYTHON} ${packers} ${QUORVANE_GZIP} ${GIT_EXECUTABLE} ${tools})
     list(TRANSFORM files PREPEND --file=)

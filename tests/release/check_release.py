@@ -25,9 +25,11 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       Architecture, each file's checksums and size), and every package it
       lists installed at the version it names, among them those that hold
       each compiler and the headers and C library it builds against.
-  check_release.py machine RELEASE EPOCH_FILE --machine M [--package-only NAME]
-          --musl-copyright FILE [--installed BUILT=INSTALLED]...
-      One Linux machine's archive and Debian package, judged as above.
+  check_release.py machine RELEASE EPOCH_FILE TOOLCHAIN --musl-copyright FILE
+          [--installed BUILT=INSTALLED]...
+      One Linux machine's archive (none where it has no musl) and Debian
+      package, judged as above; the machine is what its toolchain file
+      (src/platforms/linux/machines) says.
   check_release.py signature RELEASE MINISIGN SCRIPT WORK
       The release's signing step, given a throwaway key (as a file, and as
       the key's text), writes a signature that minisign verifies with the
@@ -83,6 +85,20 @@ class Machine:
         self.name, self.architecture = fields[0], fields[1]
         self.emulator = fields[2] if len(fields) > 2 else None
         self.system_root = fields[3] if len(fields) > 3 else None
+
+    @classmethod
+    def of_toolchain(cls, toolchain):
+        """The machine a toolchain file describes, in the one line that
+        tools/install-test-tools.sh reads too, and whether it has no musl:
+        its programs run under its qemu-user, the dynamic one with the C
+        library of its compiler's system."""
+        line = re.search(r"^quorvane_linux_toolchain\((.*)\)$", Path(toolchain).read_text(), re.M)
+        _, prefix, architecture, qemu, *no_musl = line.group(1).split()
+        library = subprocess.run([f"{prefix}-g++", "-print-file-name=libc.so.6"],
+                                 capture_output=True, text=True, check=True).stdout.strip()
+        system_root = (Path(library).parent / "..").resolve()
+        emulator = shutil.which(qemu) or qemu
+        return cls(f"{Path(toolchain).stem},{architecture},{emulator},{system_root}"), bool(no_musl)
 
     def command(self, program, dynamic=False):
         if not self.emulator:
@@ -676,10 +692,10 @@ def main():
     elif arguments.mode == "buildinfo":
         failures = check_buildinfo(release, arguments.compiler)
     elif arguments.mode == "machine":
-        # One Linux machine's archive and Debian package.
-        failures = check_linux_archives(release, rest[0], arguments.machine,
-                                        arguments.package_only, arguments.musl_copyright)
-        failures += check_packages(release, rest[0], arguments.machine, arguments.installed)
+        machine, no_musl = Machine.of_toolchain(rest[1])
+        failures = check_linux_archives(release, rest[0], [machine],
+                                        [machine.name] if no_musl else [], arguments.musl_copyright)
+        failures += check_packages(release, rest[0], [machine], arguments.installed)
     elif arguments.mode == "signature":
         failures = check_signature(release, *rest)
     elif arguments.mode == "source-date":

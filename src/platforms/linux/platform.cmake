@@ -1,12 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The POSIX program for the other Linux machines (docs/release.md), each
 # described by its toolchain file in machines/ and built as a platform of its
-# own, cross-compiled with Debian's compilers, in <build>/linux_<machine>,
-# with its archive. Here its Debian package is made, of its dynamic program
-# and what every package holds. QUORVANE_LINUX_MACHINES lists the machines
-# built, and each one's target holds what its tests (tests/linux, run under
-# qemu-user) need of it.
-set(QUORVANE_LINUX_MACHINES)
+# own, cross-compiled with Debian's compilers, with its archive; here its
+# Debian package is made, of its dynamic program and what every package
+# holds. QUORVANE_LINUX_TOOLCHAINS lists the machines built, for the tests.
+set(QUORVANE_LINUX_TOOLCHAINS)
 file(GLOB linuxToolchains CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
 function(quorvane_add_linux_machine toolchain)
     cmake_path(GET toolchain STEM machine)
@@ -49,18 +47,11 @@ function(quorvane_add_linux_machine toolchain)
         "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)\n"
         "include(${folder}/posix/debian/depends.cmake)\n")
     quorvane_release_debian_package(${architecture} ${config})
-
-    # For the release's tests: what runs the programs, and the cross
-    # compiler's system folder, which holds the dynamic loader for qemu-user.
+    # For the build record: the C library the package's program binds.
     execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
-    cmake_path(GET library PARENT_PATH libraries)
-    file(REAL_PATH ${libraries}/.. systemRoot)
     quorvane_release_tool(${library})
-    set_target_properties(quorvane_linux_${machine} PROPERTIES QUORVANE_QEMU ${QUORVANE_LINUX_QEMU}
-        QUORVANE_SYSTEM_ROOT ${systemRoot} QUORVANE_ARCHITECTURE ${architecture}
-        QUORVANE_ON_MUSL "${specs}")
-    set(QUORVANE_LINUX_MACHINES ${QUORVANE_LINUX_MACHINES} ${machine} PARENT_SCOPE)
+    set(QUORVANE_LINUX_TOOLCHAINS ${QUORVANE_LINUX_TOOLCHAINS} ${toolchain} PARENT_SCOPE)
 endfunction()
 foreach(toolchain ${linuxToolchains})
     quorvane_add_linux_machine(${toolchain})

@@ -10,8 +10,8 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
     set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvane)
 endif()
 
-# The program installed is the dynamic one; a user's own installation may
-# take the static one, on musl alone, whose licence goes beside it.
+# The dynamic program, or, asked for, the static one on musl, whose licence
+# goes beside it.
 option(QUORVANE_INSTALL_STATIC "Install the static program, on musl, rather than the dynamic one" OFF)
 set(installedProgram quorvane_dynamic)
 if(QUORVANE_INSTALL_STATIC AND QUORVANE_MUSL)
@@ -72,7 +72,6 @@ string(STRIP "${licence}" licence)
 string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " QUORVANE_MIT_TEXT " ${licence}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_PACKAGE_CONTACT "The Quorvane developers <quorvane@users.invalid>")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT debian-files EXCLUDE_FROM_ALL)
@@ -81,13 +80,9 @@ install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL
 # Debian files and the program, from one project entry, so that cpack brings
 # the build up to date once; dpkg-shlibdeps reads off its dependencies.
 set(CPACK_PACKAGE_NAME quorvane)
+set(CPACK_PACKAGE_CONTACT "The Quorvane developers <quorvane@users.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvane converts an unsigned 16-bit number (0 to 65535) between decimal,
-hexadecimal (suffix H) and binary (suffix B), at a prompt or in one shot from
-the command line, in the manner of a small DOS utility. Switches choose the
-notations shown. It reads from a terminal or from a pipe, so scripts can use
-it, and its exit status tells whether every number was valid.")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/debian/description)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")
 set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian-files debian)
