@@ -72,6 +72,7 @@ string(STRIP "${licence}" licence)
 string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
 string(REPLACE "\n" "\n " QUORVANE_MIT_TEXT " ${licence}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_CONTACT "The Quorvane developers <quorvane@users.invalid>")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
     COMPONENT debian-files EXCLUDE_FROM_ALL)
@@ -80,7 +81,6 @@ install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL
 # Debian files and the program, from one project entry, so that cpack brings
 # the build up to date once; dpkg-shlibdeps reads off its dependencies.
 set(CPACK_PACKAGE_NAME quorvane)
-set(CPACK_PACKAGE_CONTACT "The Quorvane developers <quorvane@users.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/debian/description)
 set(CPACK_STRIP_FILES ON)
