@@ -1,31 +1,24 @@
 # SPDX-License-Identifier: MIT
 # The release (docs/release.md), gathered into <build>/release/ by the
-# target release, of what the entries add to its properties, in the one step
-# quorvane_add_release() gives it after them. Where this build cannot make
-# all of it (quorvane_release_missing), the target stops and names what is
-# missing, rather than leave files out.
+# target release in the one step quorvane_add_release() gives it, after the
+# entries have said what it holds:
+#   quorvane_release(FILES <file>...)     files, as they are
+#   quorvane_release(PACKAGES <config>...) Debian packages, each of which
+#                                          cpack makes from a configuration
+#   quorvane_release(TOOLS <path>...)     what made them, for the build record
+#   quorvane_release(MISSING <what>)      what this build cannot make, so that
+#                                          the target stops, naming it, rather
+#                                          than leave files out
 set(QUORVANE_RELEASE_FOLDER ${CMAKE_BINARY_DIR}/release)
 # Its files' names, SHA256SUMS aside, one a line, for the tests.
 set(QUORVANE_RELEASE_CONTENTS ${CMAKE_BINARY_DIR}/release-contents.txt)
 add_custom_target(release COMMENT "Gathering the release in ${QUORVANE_RELEASE_FOLDER}")
-
-function(quorvane_release_missing what)
-    string(REPLACE ";" "," what "${what}")
-    set_property(TARGET release APPEND PROPERTY QUORVANE_MISSING "${what}")
-endfunction()
-# FILE goes into the release as it is; the release depends on what makes it.
-function(quorvane_release_add file)
-    set_property(TARGET release APPEND PROPERTY QUORVANE_FILES ${file})
-endfunction()
-# A Debian package for ARCHITECTURE (Debian's name), which cpack makes from
-# the CPack configuration file CONFIG.
-function(quorvane_release_debian_package architecture config)
-    set_property(TARGET release APPEND PROPERTY QUORVANE_DEBIAN_PACKAGES
-        ${config}=quorvane_${PROJECT_VERSION}_${architecture}.deb)
-endfunction()
-# A tool (a path) the release's files are made with, for its build record.
-function(quorvane_release_tool)
-    set_property(TARGET release APPEND PROPERTY QUORVANE_TOOLS ${ARGN})
+function(quorvane_release kind)
+    set(values ${ARGN})
+    if(kind STREQUAL "MISSING")
+        string(REPLACE ";" "," values "${ARGN}")
+    endif()
+    set_property(TARGET release APPEND PROPERTY QUORVANE_${kind} "${values}")
 endfunction()
 
 # The release holds its sources as git exports them, from a checkout of its
@@ -43,10 +36,10 @@ if(QUORVANE_PYTHON)
     endif()
 endif()
 if(NOT QUORVANE_OWN_CHECKOUT AND NOT QUORVANE_SOURCE_ARCHIVE)
-    quorvane_release_missing("the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
+    quorvane_release(MISSING "the source archive: ${PROJECT_SOURCE_DIR} is no git checkout of its own, so a rebuild names the archive it unpacked (-DQUORVANE_SOURCE_ARCHIVE=<file>)")
 endif()
 if(NOT QUORVANE_PYTHON)
-    quorvane_release_missing("Python 3, which writes the archives")
+    quorvane_release(MISSING "Python 3, which writes the archives")
 endif()
 
 # The one step, release.py gather. A signing key is read from the
@@ -63,7 +56,7 @@ function(quorvane_add_release)
         return()
     endif()
     get_property(files TARGET release PROPERTY QUORVANE_FILES)
-    get_property(packages TARGET release PROPERTY QUORVANE_DEBIAN_PACKAGES)
+    get_property(packages TARGET release PROPERTY QUORVANE_PACKAGES)
     get_property(tools TARGET release PROPERTY QUORVANE_TOOLS)
     # For the build record: the host's compiler and C library, and what
     # writes the archives and packages, besides the platforms' tools.

@@ -4,7 +4,7 @@
 
 usage: release.py gather FOLDER CONTENTS --version V --epoch-file FILE --cpack CPACK
                   --work FOLDER --sources DIR [--source-archive FILE] [--file FILE]...
-                  [--package CONFIG=NAME]... [--tool TOOL]...
+                  [--package CONFIG]... [--tool TOOL]...
        release.py source-date SOURCES OUTPUT
        release.py own-checkout SOURCES
        release.py packages CPACK WORK EPOCH_FILE FOLDER CONFIG...
@@ -14,7 +14,7 @@ usage: release.py gather FOLDER CONTENTS --version V --epoch-file FILE --cpack C
 
 gather makes the whole release in FOLDER, emptied first so that it holds
 this release and nothing else: a copy of every FILE, the Debian packages
-(packages, below; each CONFIG makes the package NAME), the sources as git
+(packages, below, one from each CONFIG), the sources as git
 exports them from the checkout SOURCES, or the archive they were unpacked
 from (archive.py says how), the build record (buildinfo.py) of what the
 bytes were made with and of every file before it, SHA256SUMS (checksums)
@@ -108,6 +108,8 @@ def source_date(sources, output):
 
 
 def packages(cpack, work, epoch_file, folder, *configs):
+    """Makes the packages; gives their names."""
+    names = []
     environment = dict(os.environ, SOURCE_DATE_EPOCH=Path(epoch_file).read_text().strip())
     for config in configs:
         folder_of_config = Path(work) / Path(config).stem
@@ -122,6 +124,8 @@ def packages(cpack, work, epoch_file, folder, *configs):
         if made.returncode != 0 or len(debs) != 1:
             sys.exit(f"cpack did not make one package from {config}:\n{made.stdout}{made.stderr}")
         shutil.copyfile(debs[0], Path(folder) / debs[0].name)
+        names.append(debs[0].name)
+    return names
 
 
 def checksums(folder, contents):
@@ -183,13 +187,12 @@ def gather(folder, contents, *options):
     folder = Path(folder)
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
-    names = [package.partition("=")[2] for package in given.package]
+    names = packages(given.cpack, Path(given.work) / "release-packages", given.epoch_file, folder,
+                     *given.package)
     for file in given.file:
         shutil.copyfile(file, folder / Path(file).name)
         shutil.copymode(file, folder / Path(file).name)
         names.append(Path(file).name)
-    packages(given.cpack, Path(given.work) / "release-packages", given.epoch_file, folder,
-             *[package.partition("=")[0] for package in given.package])
     source = f"quorvane-{given.version}-source"
     if given.source_archive:
         how = ["unpacked", given.source_archive]

@@ -4,6 +4,6 @@
 # included, in share/quorvane.
 quorvane_add_platform(dos TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake)
 if(QUORVANE_DOS_FOLDER)
-    quorvane_release_add(${QUORVANE_DOS_FOLDER}/quorvane-${PROJECT_VERSION}-dos.zip)
+    quorvane_release(FILES ${QUORVANE_DOS_FOLDER}/quorvane-${PROJECT_VERSION}-dos.zip)
     quorvane_install_from_platform(${CMAKE_INSTALL_DATADIR}/quorvane ${QUORVANE_DOS_FOLDER}/QUORVANE.COM)
 endif()

@@ -28,10 +28,10 @@ function(quorvane_add_linux_machine toolchain)
         return()
     elseif(specs)
         string(TOLOWER quorvane-${PROJECT_VERSION}-linux-${machine}.tar.gz archive)
-        quorvane_release_add(${folder}/posix/${archive})
-        quorvane_release_tool(${specs})
+        quorvane_release(FILES ${folder}/posix/${archive})
+        quorvane_release(TOOLS ${specs})
     elseif(NOT QUORVANE_LINUX_NO_MUSL)
-        quorvane_release_missing("musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
+        quorvane_release(MISSING "musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
     endif()
 
     # The host's CPack configuration with this program in place of the
@@ -46,11 +46,11 @@ function(quorvane_add_linux_machine toolchain)
         "set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})\n"
         "set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)\n"
         "include(${folder}/posix/debian/depends.cmake)\n")
-    quorvane_release_debian_package(${architecture} ${config})
+    quorvane_release(PACKAGES ${config})
     # For the build record: the C library the package's program binds.
     execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
-    quorvane_release_tool(${library})
+    quorvane_release(TOOLS ${library})
     set(QUORVANE_LINUX_TOOLCHAINS ${QUORVANE_LINUX_TOOLCHAINS} ${toolchain} PARENT_SCOPE)
 endfunction()
 foreach(toolchain ${linuxToolchains})

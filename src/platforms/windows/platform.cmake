@@ -4,5 +4,5 @@
 # Windows users.
 quorvane_add_platform(windows TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake)
 if(QUORVANE_WINDOWS_FOLDER)
-    quorvane_release_add(${QUORVANE_WINDOWS_FOLDER}/quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
+    quorvane_release(FILES ${QUORVANE_WINDOWS_FOLDER}/quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
 endif()
