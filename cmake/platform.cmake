@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
-# quorvane_add_platform(<name> TOOLCHAIN <file> [ON_REQUEST]
-#                       [REQUIRES <program>...] [SETTINGS <-Dvar=value>...])
+# quorvane_add_platform(<name> TOOLCHAIN <file> [ON_REQUEST] [REQUIRES <program>...])
 # builds a platform, as its entry (src/platforms/<name>/platform.cmake) asks,
 # as a build of this project of its own in <build>/<name>, configured with
-# its toolchain file and SETTINGS, as a packager builds it alone:
+# its toolchain file, as a packager builds it alone:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
 # QUORVANE_<NAME>_FOLDER is set to the folder, or left unset where the
 # platform is skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or
@@ -15,7 +14,7 @@ include(ExternalProject)
 file(WRITE ${CMAKE_BINARY_DIR}/platform-tests.cmake "")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/platform-tests.cmake)
 function(quorvane_add_platform name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN" "REQUIRES;SETTINGS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN" "REQUIRES")
     string(TOUPPER ${name} upper)
     option(QUORVANE_BUILD_${upper} "Build the platform ${name} when its compiler is present" ON)
     if(NOT QUORVANE_BUILD_CROSS)
@@ -37,7 +36,7 @@ function(quorvane_add_platform name)
         set(buildType Release)
     endif()
     if(QUORVANE_BUILD_TESTS)
-        list(APPEND arg_SETTINGS -DQUORVANE_HOST_PROGRAM=$<TARGET_FILE:quorvane>)
+        set(hostProgram -DQUORVANE_HOST_PROGRAM=$<TARGET_FILE:quorvane>)
     endif()
     set(onRequest FALSE)
     if(arg_ON_REQUEST AND NOT QUORVANE_BUILD_TESTS)
@@ -52,7 +51,7 @@ function(quorvane_add_platform name)
             --unset=LDFLAGS ${CMAKE_COMMAND}
         CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${arg_TOOLCHAIN} -DCMAKE_BUILD_TYPE=${buildType}
             -DQUORVANE_BUILD_TESTS=${QUORVANE_BUILD_TESTS}
-            -DQUORVANE_REQUIRE_TESTS=${QUORVANE_REQUIRE_TESTS} ${arg_SETTINGS}
+            -DQUORVANE_REQUIRE_TESTS=${QUORVANE_REQUIRE_TESTS} ${hostProgram}
         BUILD_ALWAYS TRUE
         INSTALL_COMMAND ""
         EXCLUDE_FROM_ALL ${onRequest}

@@ -20,8 +20,7 @@ function(quorvane_add_linux_machine toolchain)
     endif()
     # Six optimised static and dynamic links that no one runs here: made for
     # the tests and the release, not by the first build.
-    quorvane_add_platform(linux_${machine} TOOLCHAIN ${toolchain} ON_REQUEST
-        SETTINGS -DQUORVANE_MUSL_SPECS=${specs})
+    quorvane_add_platform(linux_${machine} TOOLCHAIN ${toolchain} ON_REQUEST)
     string(TOUPPER ${machine} upper)
     set(folder ${QUORVANE_LINUX_${upper}_FOLDER})
     if(NOT folder)
