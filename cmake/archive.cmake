@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The archives users download, made alike by every platform's build: two
-# builds of one commit, in any two folders, make the same bytes. Each is
-# dated at the last commit's time (release.py source-date) and holds its
-# entries sorted, owned by root, with fixed modes (archive.py). Without
-# Python 3 (QUORVANE_PYTHON) none is made.
+# The archives users download, alike from two builds of one commit in any
+# two folders: dated at the last commit's time (release.py source-date),
+# their entries sorted, owned by root, with fixed modes (archive.py). None is
+# made without Python 3 (QUORVANE_PYTHON).
 find_program(QUORVANE_PYTHON NAMES python3 DOC "Runs the build's Python scripts")
 set(QUORVANE_RELEASE_TOOLS ${CMAKE_CURRENT_LIST_DIR}/release)
 # Read at every build, so that a new commit dates the archives anew.

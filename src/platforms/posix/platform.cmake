@@ -6,9 +6,6 @@
 set(permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${permissions})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${permissions})
-if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
-    set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorvane)
-endif()
 
 # The dynamic program, or, asked for, the static one on musl, whose licence
 # goes beside it.
@@ -80,7 +77,6 @@ install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL
 # One package of the default component (what every installation holds), the
 # Debian files and the program, from one project entry, so that cpack brings
 # the build up to date once; dpkg-shlibdeps reads off its dependencies.
-set(CPACK_PACKAGE_NAME quorvane)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_CURRENT_LIST_DIR}/debian/description)
 set(CPACK_STRIP_FILES ON)
