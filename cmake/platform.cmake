@@ -4,11 +4,10 @@
 # as a build of this project of its own in <build>/<name>, configured with
 # its toolchain file, as a packager builds it alone:
 #     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
-# QUORVANE_<NAME>_FOLDER is set to the folder, or left unset where the
-# platform is skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or
-# its compiler or a program its build runs (REQUIRES) missing. ON_REQUEST
-# leaves it out of a build of the platforms without the tests, for programs
-# no one runs here that cost much; the release still makes them.
+# QUORVANE_<NAME>_FOLDER is set to the folder, unless the platform is
+# skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or its compiler
+# or a program its build runs (REQUIRES) missing. ON_REQUEST leaves it out of
+# a build without the tests, for costly programs no one runs here.
 include(ExternalProject)
 # The host's ctest runs each platform's own tests (tests/<name>) with its own.
 file(WRITE ${CMAKE_BINARY_DIR}/platform-tests.cmake "")

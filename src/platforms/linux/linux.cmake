@@ -1,13 +1,12 @@
 # SPDX-License-Identifier: MIT
-# What every Linux machine's toolchain file (machines/<machine>.cmake) shares.
-#
-# quorvane_linux_toolchain(<processor> <prefix> <architecture> <qemu> [NO_MUSL])
+# quorvane_linux_toolchain(<processor> <prefix> <architecture> <qemu> [NO_MUSL]),
+# called by each machine's toolchain file (machines/<machine>.cmake) on one
+# line, which tools/install-test-tools.sh and the release's tests read too,
 # describes the machine: CMake's name of its processor; its compiler's prefix
 # (Debian's g++-<prefix>); Debian's name of its architecture; the qemu-user
 # program that runs its programs in the tests; and NO_MUSL where Debian has
 # no musl for it, so that its static program, for the tests alone, is linked
-# with glibc and the release holds its Debian package alone. Written on one
-# line: tools/install-test-tools.sh reads it.
+# with glibc and the release holds its Debian package alone.
 macro(quorvane_linux_toolchain processor prefix architecture qemu)
     set(CMAKE_SYSTEM_NAME Linux)
     set(CMAKE_SYSTEM_PROCESSOR ${processor})

@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The POSIX program for the other Linux machines (docs/release.md), each
-# described by its toolchain file in machines/ and built as a platform of its
-# own, cross-compiled with Debian's compilers, with its archive; here its
-# Debian package is made, of its dynamic program and what every package
-# holds. QUORVANE_LINUX_TOOLCHAINS lists the machines built, for the tests.
+# described by its toolchain file in machines/ and built with its archive as
+# a platform of its own; here its Debian package is made, of its dynamic
+# program and what every package holds. QUORVANE_LINUX_TOOLCHAINS lists the
+# machines built, for the tests.
 set(QUORVANE_LINUX_TOOLCHAINS)
 file(GLOB linuxToolchains CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
 function(quorvane_add_linux_machine toolchain)
@@ -33,9 +33,8 @@ function(quorvane_add_linux_machine toolchain)
         quorvane_release(MISSING "musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
     endif()
 
-    # The host's CPack configuration with this program in place of the
-    # host's, and the dependency its build read off it; `cpack --config
-    # CPackConfig-<architecture>.cmake` makes it by hand.
+    # The host's CPack configuration with this program, and the dependency
+    # its build read off it; `cpack --config CPackConfig-<architecture>.cmake`.
     install(PROGRAMS ${folder}/posix/debian/quorvane DESTINATION ${CMAKE_INSTALL_BINDIR}
         COMPONENT debian-${architecture} EXCLUDE_FROM_ALL)
     set(config ${CMAKE_BINARY_DIR}/CPackConfig-${architecture}.cmake)
