@@ -7,15 +7,16 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       sha256sum -c on SHA256SUMS, as the user runs it; the folder holds the
       files listed there and nothing else, and every file CONTENTS names
       (one a line, as the build writes what the release holds).
-  check_release.py archives RELEASE EPOCH_FILE CHECKOUT [--machine M]...
-          [--package-only NAME]... [--dos QUORVANE.COM] --musl-copyright FILE
+  check_release.py archives RELEASE EPOCH_FILE CHECKOUT [--machine NAME ARCHITECTURE]
+          [--dos QUORVANE.COM] --musl-copyright FILE
       Every archive is made as the release promises (sorted entries, the
-      commit's time, owned by root, no trace of the build); each Linux
-      archive (none for a machine named --package-only) holds its program,
+      commit's time, owned by root, no trace of the build); the machine's
+      Linux archive holds its program,
       static on musl, which runs, its manual, the licence and musl's
       copyright; the DOS zip its program, and its texts with CR LF; the
       source archive every file of the commit.
-  check_release.py packages RELEASE EPOCH_FILE [--machine M]... [--installed BUILT=INSTALLED]...
+  check_release.py packages RELEASE EPOCH_FILE [--machine NAME ARCHITECTURE]
+          [--installed BUILT=INSTALLED]...
       Each Debian package's fields and files (those the platforms' entries
       install among them, as BUILT=INSTALLED pairs name them), its program
       hardened and run as installed, its dependency the C library version
@@ -50,10 +51,8 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       a folder four levels deeper. Exits 77 (skipped) where the machine
       lacks the locale or the time zone.
 
-M is NAME,ARCHITECTURE[,EMULATOR,SYSTEM_ROOT]: a machine's name in its
-archive, its Debian architecture, and for a program of another machine the
-qemu-user program that runs it and the folder of its C library's system (the
-dynamic loader of the packaged program)."""
+--machine names this machine: its name in its archive, and its Debian
+architecture."""
 
 import argparse
 import gzip
@@ -80,11 +79,14 @@ LICENCE = (PROJECT / "LICENSE").read_bytes()
 
 
 class Machine:
-    def __init__(self, text):
-        fields = text.split(",")
-        self.name, self.architecture = fields[0], fields[1]
-        self.emulator = fields[2] if len(fields) > 2 else None
-        self.system_root = fields[3] if len(fields) > 3 else None
+    """A machine's name in its archive, its Debian architecture, and for a
+    program of another machine the qemu-user program that runs it and the
+    folder of its C library's system (the dynamic loader of the packaged
+    program)."""
+
+    def __init__(self, name, architecture, emulator=None, system_root=None):
+        self.name, self.architecture = name, architecture
+        self.emulator, self.system_root = emulator, system_root
 
     @classmethod
     def of_toolchain(cls, toolchain):
@@ -98,7 +100,7 @@ class Machine:
                                  capture_output=True, text=True, check=True).stdout.strip()
         system_root = (Path(library).parent / "..").resolve()
         emulator = shutil.which(qemu) or qemu
-        return cls(f"{Path(toolchain).stem},{architecture},{emulator},{system_root}"), bool(no_musl)
+        return cls(Path(toolchain).stem, architecture, emulator, system_root), bool(no_musl)
 
     def command(self, program, dynamic=False):
         if not self.emulator:
@@ -674,19 +676,19 @@ def main():
                                          "buildinfo", "signature", "source-date", "rebuilt"])
     parser.add_argument("release", type=Path)
     parser.add_argument("rest", nargs="*")
-    parser.add_argument("--machine", type=Machine, action="append", default=[])
-    parser.add_argument("--package-only", action="append", default=[])
+    parser.add_argument("--machine", nargs=2, action="append", default=[])
     parser.add_argument("--dos")
     parser.add_argument("--musl-copyright")
     parser.add_argument("--installed", action="append", default=[])
     parser.add_argument("--compiler", action="append", default=[])
     arguments = parser.parse_args()
     release, rest = arguments.release, arguments.rest
+    arguments.machine = [Machine(*machine) for machine in arguments.machine]
     if arguments.mode == "checksums":
         failures = check_checksums(release, rest[0])
     elif arguments.mode == "archives":
-        failures = check_archives(release, rest[0], rest[1], arguments.machine,
-                                  arguments.package_only, arguments.dos, arguments.musl_copyright)
+        failures = check_archives(release, rest[0], rest[1], arguments.machine, [],
+                                  arguments.dos, arguments.musl_copyright)
     elif arguments.mode == "packages":
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
     elif arguments.mode == "buildinfo":
