@@ -1,14 +1,11 @@
 # SPDX-License-Identifier: MIT
 # The release (docs/release.md), gathered into <build>/release/ by the
-# target release in the one step quorvane_add_release() gives it, after the
-# entries have said what it holds:
-#   quorvane_release(FILES <file>...)     files, as they are
-#   quorvane_release(PACKAGES <config>...) Debian packages, each of which
-#                                          cpack makes from a configuration
-#   quorvane_release(TOOLS <path>...)     what made them, for the build record
-#   quorvane_release(MISSING <what>)      what this build cannot make, so that
-#                                          the target stops, naming it, rather
-#                                          than leave files out
+# target release, in the one step quorvane_add_release() gives it, of what
+# the entries name with quorvane_release(FILES|PACKAGES|TOOLS <value>...):
+# files as they are, Debian packages (each a CPack configuration that cpack
+# makes one from) and, for the build record, what made them. MISSING <what>
+# names what this build cannot make: the target stops rather than leave a
+# file out.
 set(QUORVANE_RELEASE_FOLDER ${CMAKE_BINARY_DIR}/release)
 # Its files' names, SHA256SUMS aside, one a line, for the tests.
 set(QUORVANE_RELEASE_CONTENTS ${CMAKE_BINARY_DIR}/release-contents.txt)
