@@ -7,7 +7,8 @@
 # QUORVANE_<NAME>_FOLDER is set to the folder, unless the platform is
 # skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or its compiler
 # or a program its build runs (REQUIRES) missing. ON_REQUEST leaves it out of
-# a build without the tests, for costly programs no one runs here.
+# a build without the tests, for costly programs no one runs here; the
+# release still makes them.
 include(ExternalProject)
 # The host's ctest runs each platform's own tests (tests/<name>) with its own.
 file(WRITE ${CMAKE_BINARY_DIR}/platform-tests.cmake "")

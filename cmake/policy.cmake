@@ -20,5 +20,6 @@ set(QUORVANE_NO_RUNTIME_POLICY
     -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector)
 # The freestanding block copies and clears: the compiler must not turn their
 # loops into calls to themselves, nor the link-time optimiser take them for
-# the functions it may call for a copy (GCC's flags).
+# the functions it may call for a copy, so they are compiled to machine code
+# at once (GCC's flags).
 set(QUORVANE_FREESTANDING_RUNTIME_FLAGS -fno-tree-loop-distribute-patterns -fno-lto)
