@@ -1,9 +1,18 @@
 # SPDX-License-Identifier: MIT
+# quorvane_skip(<what> <why>) says that WHAT is skipped, and why; when the
+# tests are required, the configuration stops there instead.
+function(quorvane_skip what why)
+    set(level STATUS)
+    if(QUORVANE_REQUIRE_TESTS)
+        set(level FATAL_ERROR)
+    endif()
+    message(${level} "${what}: skipped, ${why}")
+endfunction()
+
 # quorvane_need(<found> <what> <tool>...) sets FOUND to the paths of the
 # tools, each a program (found as QUORVANE_TOOL_<name>, <name> made an
 # identifier) or a file, or to "" where one is missing: then WHAT is skipped
-# with a word naming it, or, when the tests are required, the configuration
-# stops.
+# (quorvane_skip), naming it.
 function(quorvane_need found what)
     set(paths)
     set(missing)
@@ -22,12 +31,8 @@ function(quorvane_need found what)
     endforeach()
     if(missing)
         set(paths "")
-        set(level STATUS)
-        if(QUORVANE_REQUIRE_TESTS)
-            set(level FATAL_ERROR)
-        endif()
         list(JOIN missing ", " missing)
-        message(${level} "${what}: skipped, for want of ${missing} (tools/install-test-tools.sh installs it)")
+        quorvane_skip("${what}" "for want of ${missing} (tools/install-test-tools.sh installs it)")
     endif()
     set(${found} "${paths}" PARENT_SCOPE)
 endfunction()
