@@ -1,20 +1,21 @@
 # SPDX-License-Identifier: MIT
-# quorvane_add_platform(<name> TOOLCHAIN <file> [ON_REQUEST] [REQUIRES <program>...])
-# builds a platform, as its entry (src/platforms/<name>/platform.cmake) asks,
-# as a build of this project of its own in <build>/<name>, configured with
-# its toolchain file, as a packager builds it alone:
-#     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
-# QUORVANE_<NAME>_FOLDER is set to the folder, unless the platform is
-# skipped: QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME> off, or its compiler
-# or a program its build runs (REQUIRES) missing. ON_REQUEST leaves it out of
-# a build without the tests, for costly programs no one runs here; the
-# release still makes them.
+# quorvane_add_platform(<name> TOOLCHAIN <file> [ON_REQUEST] [REQUIRES <program>...]
+#                       [RELEASE <file>...] [INSTALL <destination> <file>...])
+# builds a platform as a build of this project of its own in <build>/<name>,
+# configured with its toolchain file as a packager builds it alone, and sets
+# QUORVANE_<NAME>_FOLDER to that folder; unless it is skipped: by
+# QUORVANE_BUILD_CROSS or QUORVANE_BUILD_<NAME>, or for want of its compiler
+# or a program its build runs (REQUIRES). ON_REQUEST leaves out of a build
+# without the tests costly programs no one runs here; the release makes them.
+# The release holds the files RELEASE names, and the installation those
+# INSTALL names (in the platform's folder, both), which are listed in
+# QUORVANE_PLATFORM_INSTALLED as BUILT=INSTALLED pairs, for the tests.
 include(ExternalProject)
 # The host's ctest runs each platform's own tests (tests/<name>) with its own.
 file(WRITE ${CMAKE_BINARY_DIR}/platform-tests.cmake "")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/platform-tests.cmake)
 function(quorvane_add_platform name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN" "REQUIRES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "ON_REQUEST" "TOOLCHAIN" "REQUIRES;RELEASE;INSTALL")
     string(TOUPPER ${name} upper)
     option(QUORVANE_BUILD_${upper} "Build the platform ${name} when its compiler is present" ON)
     if(NOT QUORVANE_BUILD_CROSS)
@@ -60,21 +61,22 @@ function(quorvane_add_platform name)
     # The release needs it, and its build record what made its bytes.
     add_dependencies(release quorvane_${name})
     quorvane_release(TOOLS ${tools})
-    list(GET tools 0 compiler)
-    set_property(TARGET release APPEND PROPERTY QUORVANE_COMPILERS ${compiler})
-    set(QUORVANE_${upper}_CXX ${compiler} PARENT_SCOPE)
-    set(QUORVANE_${upper}_FOLDER ${CMAKE_BINARY_DIR}/${name} PARENT_SCOPE)
-    message(STATUS "${name}: built in ${CMAKE_BINARY_DIR}/${name}")
-endfunction()
-
-# Installs FILES of a platform's build into DESTINATION, and lists them in
-# QUORVANE_PLATFORM_INSTALLED as BUILT=INSTALLED pairs, for the tests.
-function(quorvane_install_from_platform destination)
-    install(FILES ${ARGN} DESTINATION ${destination})
-    set(installed ${QUORVANE_PLATFORM_INSTALLED})
-    foreach(file ${ARGN})
-        cmake_path(GET file FILENAME name)
-        list(APPEND installed ${file}=${destination}/${name})
-    endforeach()
-    set(QUORVANE_PLATFORM_INSTALLED ${installed} PARENT_SCOPE)
+    set(folder ${CMAKE_BINARY_DIR}/${name})
+    set(QUORVANE_${upper}_FOLDER ${folder} PARENT_SCOPE)
+    message(STATUS "${name}: built in ${folder}")
+    if(arg_RELEASE)
+        list(TRANSFORM arg_RELEASE PREPEND ${folder}/)
+        quorvane_release(FILES ${arg_RELEASE})
+    endif()
+    if(arg_INSTALL)
+        list(POP_FRONT arg_INSTALL destination)
+        list(TRANSFORM arg_INSTALL PREPEND ${folder}/)
+        install(FILES ${arg_INSTALL} DESTINATION ${destination})
+        set(installed ${QUORVANE_PLATFORM_INSTALLED})
+        foreach(file ${arg_INSTALL})
+            cmake_path(GET file FILENAME fileName)
+            list(APPEND installed ${file}=${destination}/${fileName})
+        endforeach()
+        set(QUORVANE_PLATFORM_INSTALLED ${installed} PARENT_SCOPE)
+    endif()
 endfunction()

@@ -38,11 +38,14 @@ set(QUORVANE_WINDOWS_SOURCES ${src}/platforms/windows/start.cpp ${QUORVANE_HOST_
     ${src}/platforms/windows/console.cpp ${QUORVANE_WINDOWS_KEYS_SOURCES}
     ${QUORVANE_WINDOWS_COMMAND_LINE_SOURCES})
 
-# The page's program; its browser side, in platforms/web/page, is these files.
+# The page's program; its browser side is these files of platforms/web/page,
+# which, with the program as a script, the licence and the service worker,
+# are the page's folder.
 set(QUORVANE_WEB_SOURCES ${QUORVANE_WASM_SOURCES} ${QUORVANE_LINE_EDITOR_SOURCES}
     ${QUORVANE_TAIL_BUILDER_SOURCES} ${src}/platforms/web/console.cpp ${src}/platforms/web/main.cpp)
 set(QUORVANE_WEB_PAGE_FILES index.html page.js favicon.svg manifest.json icon-192.png icon-512.png
     icon-maskable.png)
+set(QUORVANE_WEB_PAGE program.js ${QUORVANE_WEB_PAGE_FILES} LICENSE.txt service-worker.js)
 
 # The Node.js package's program: the POSIX program's shared code and command
 # line, on a console its Node host provides (platforms/node/quorvane.js).

@@ -21,11 +21,12 @@ downloads it meets it, and as one who rebuilds it to trust it does.
       install among them, as BUILT=INSTALLED pairs name them), its program
       hardened and run as installed, its dependency the C library version
       its program's symbols need, and lintian's verdict on all of them.
-  check_release.py buildinfo RELEASE [--compiler PATH]...
+  check_release.py buildinfo RELEASE BUILD
       The build record in Debian's .buildinfo form: what was built (Binary,
       Architecture, each file's checksums and size), and every package it
       lists installed at the version it names, among them those that hold
-      each compiler and the headers and C library it builds against.
+      each compiler of the build BUILD and of its platforms' builds, and the
+      headers and C library it builds against.
   check_release.py machine RELEASE EPOCH_FILE TOOLCHAIN --musl-copyright FILE
           [--installed BUILT=INSTALLED]...
       One Linux machine's archive (none where it has no musl) and Debian
@@ -542,7 +543,18 @@ def compiled_against(compiler):
     return [os.path.realpath(path) for path in files]
 
 
-def check_buildinfo(release, compilers):
+def compilers_of(build):
+    """The C++ compilers the build folder BUILD and its platforms' builds
+    (its subfolders with a CMake cache) were configured with."""
+    compilers = set()
+    for cache in [build / "CMakeCache.txt", *build.glob("*/CMakeCache.txt")]:
+        found = re.search(r"^CMAKE_CXX_COMPILER:[A-Z]+=(.+)$", cache.read_text(), re.M)
+        if found:
+            compilers.add(found.group(1))
+    return sorted(compilers)
+
+
+def check_buildinfo(release, build):
     failures = []
     version = version_of(release)
     record = deb822((release / f"quorvane-{version}.buildinfo").read_text())
@@ -581,7 +593,7 @@ def check_buildinfo(release, compilers):
                             f"{versions.get(match.group(1))}")
     if not listed:
         failures.append("the build record lists no package")
-    for compiler in compilers:
+    for compiler in compilers_of(build):
         for package in sorted(owners(compiled_against(compiler)) | owners([os.path.realpath(
                 shutil.which(compiler) or compiler)])):
             if package not in listed and package.split(":")[0] not in listed:
@@ -680,7 +692,6 @@ def main():
     parser.add_argument("--dos")
     parser.add_argument("--musl-copyright")
     parser.add_argument("--installed", action="append", default=[])
-    parser.add_argument("--compiler", action="append", default=[])
     arguments = parser.parse_args()
     release, rest = arguments.release, arguments.rest
     arguments.machine = [Machine(*machine) for machine in arguments.machine]
@@ -692,7 +703,7 @@ def main():
     elif arguments.mode == "packages":
         failures = check_packages(release, rest[0], arguments.machine, arguments.installed)
     elif arguments.mode == "buildinfo":
-        failures = check_buildinfo(release, arguments.compiler)
+        failures = check_buildinfo(release, Path(rest[0]))
     elif arguments.mode == "machine":
         machine, no_musl = Machine.of_toolchain(rest[1])
         failures = check_linux_archives(release, rest[0], [machine],

@@ -2,7 +2,6 @@
 # The DOS program's compiler: the system's g++, making code for a 386 in real
 # mode (-march=i386 keeps out later instructions, cmov say, that a plain -m16
 # would emit), for a machine with no C library at all.
-#     cmake -S . -B build-dos --toolchain src/platforms/dos/toolchain.cmake
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_CXX_COMPILER g++)

@@ -1,12 +1,8 @@
 # SPDX-License-Identifier: MIT
-# quorvane_linux_toolchain(<processor> <prefix> <architecture> <qemu> [NO_MUSL]),
-# called by each machine's toolchain file (machines/<machine>.cmake) on one
-# line, which tools/install-test-tools.sh and the release's tests read too,
-# describes the machine: CMake's name of its processor; its compiler's prefix
-# (Debian's g++-<prefix>); Debian's name of its architecture; the qemu-user
-# program that runs its programs in the tests; and NO_MUSL where Debian has
-# no musl for it, so that its static program, for the tests alone, is linked
-# with glibc and the release holds its Debian package alone.
+# quorvane_linux_toolchain(<processor> <prefix> <architecture> <qemu> [NO_MUSL])
+# describes a Linux machine in its toolchain file (machines/<machine>.cmake),
+# on one line, which tools/install-test-tools.sh and the release's tests read
+# too; CONTRIBUTING.md, "Adding a Linux machine", says what each argument is.
 macro(quorvane_linux_toolchain processor prefix architecture qemu)
     set(CMAKE_SYSTEM_NAME Linux)
     set(CMAKE_SYSTEM_PROCESSOR ${processor})

@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
-# The POSIX program for the other Linux machines (docs/release.md), each
-# described by its toolchain file in machines/ and built with its archive as
-# a platform of its own; here its Debian package is made, of its dynamic
-# program and what every package holds. QUORVANE_LINUX_TOOLCHAINS lists the
-# machines built, for the tests.
+# The POSIX program for the other Linux machines (docs/release.md), each a
+# toolchain file in machines/ and built with its archive as a platform of its
+# own; here its Debian package is made, of its dynamic program and what every
+# package holds. QUORVANE_LINUX_TOOLCHAINS lists the machines built.
 set(QUORVANE_LINUX_TOOLCHAINS)
 file(GLOB linuxToolchains CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/machines/*.cmake)
 function(quorvane_add_linux_machine toolchain)
@@ -46,7 +45,7 @@ function(quorvane_add_linux_machine toolchain)
         "include(${folder}/posix/debian/depends.cmake)\n")
     quorvane_release(PACKAGES ${config})
     # For the build record: the C library the package's program binds.
-    execute_process(COMMAND ${QUORVANE_LINUX_${upper}_CXX} -print-file-name=libc.so.6
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libc.so.6
         OUTPUT_VARIABLE library OUTPUT_STRIP_TRAILING_WHITESPACE)
     quorvane_release(TOOLS ${library})
     set(QUORVANE_LINUX_TOOLCHAINS ${QUORVANE_LINUX_TOOLCHAINS} ${toolchain} PARENT_SCOPE)

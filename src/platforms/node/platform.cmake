@@ -1,7 +1,4 @@
 # SPDX-License-Identifier: MIT
-# The Node.js package (CMakeLists.txt beside this file), packed by npm as
-# <build>/node/quorvane-VERSION.tgz.
-quorvane_add_platform(node TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake REQUIRES wasm-ld wasm-opt npm python3)
-if(QUORVANE_NODE_FOLDER)
-    quorvane_release(FILES ${QUORVANE_NODE_FOLDER}/quorvane-${PROJECT_VERSION}.tgz)
-endif()
+# The Node.js package's tarball, packed by npm (CMakeLists.txt beside this file).
+quorvane_add_platform(node TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
+    REQUIRES wasm-ld wasm-opt npm python3 RELEASE quorvane-${PROJECT_VERSION}.tgz)

@@ -1,25 +1,24 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Writes the page's generated files (CMakeLists.txt beside this file).
+"""Writes the page into a folder of its own (CMakeLists.txt beside this file).
 
-usage: page.py program WASM SCRIPT
-       page.py script SHARED SOURCE SCRIPT
-       page.py worker SOURCE WORKER FOLDER NAME...
+usage: page.py WASM SHARED SOURCE LICENCE FOLDER NAME...
 
-program: the WebAssembly program as a base64 constant in SCRIPT, so that the
+Into FOLDER go the page's files NAME..., taken from the folder SOURCE, and
+with them LICENCE as LICENSE.txt. Three are written rather than copied:
+program.js, the WebAssembly program WASM as a base64 constant, so that the
 page carries it and needs no fetch, which a page opened from a file may not
-make (a browser refuses it a .wasm).
-script: the page's script, the WebAssembly host's part that the Node.js
-package shares (SHARED, src/host/wasm/asyncify.js) in front of the page's
-own (SOURCE), as one file with one licence line, so that it costs no request
-of its own and needs none of the module loading a page opened from a file is
-refused.
-worker: the service worker from its SOURCE, with the names of the files it
-keeps (NAME..., in FOLDER) and a release named by their hashes, so that new
-files make a new worker."""
+make (a browser refuses it a .wasm); page.js, the WebAssembly host's part
+that the Node.js package shares (SHARED, src/host/wasm/asyncify.js) in front
+of the page's own, as one file with one licence line, so that it costs no
+request of its own and needs none of the module loading a page opened from
+a file is refused; and service-worker.js, with the names of the files it
+keeps (program.js and NAME...) and a release named by their hashes, so that
+new files make a new worker."""
 
 import base64
 import hashlib
+import shutil
 import sys
 from pathlib import Path
 
@@ -47,8 +46,19 @@ def worker(source, output, folder, *names):
     Path(output).write_bytes(text.replace(b"@QUORVANE_PAGE_FILES@", listed))
 
 
+def page(wasm, shared, source, licence, folder, *names):
+    source, folder = Path(source), Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    for name in names:
+        if name != "page.js":
+            shutil.copyfile(source / name, folder / name)
+    shutil.copyfile(licence, folder / "LICENSE.txt")
+    program(wasm, folder / "program.js")
+    script(shared, source / "page.js", folder / "page.js")
+    worker(source / "service-worker.js", folder / "service-worker.js", folder, "program.js", *names)
+
+
 if __name__ == "__main__":
-    steps = {"program": program, "script": script, "worker": worker}
-    if len(sys.argv) < 2 or sys.argv[1] not in steps:
+    if len(sys.argv) < 7:
         sys.exit(__doc__)
-    steps[sys.argv[1]](*sys.argv[2:])
+    page(*sys.argv[1:])

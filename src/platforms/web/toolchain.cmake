@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: MIT
 # The web page's program: WebAssembly (src/host/wasm/wasm32.cmake).
-#     cmake -S . -B build-web --toolchain src/platforms/web/toolchain.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../host/wasm/wasm32.cmake)
 set(QUORVANE_PLATFORM web)

@@ -1,6 +1,5 @@
 # SPDX-License-Identifier: MIT
 # The Windows program's compiler: mingw-w64's g++ for 64-bit Windows.
-#     cmake -S . -B build-windows --toolchain src/platforms/windows/toolchain.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++)

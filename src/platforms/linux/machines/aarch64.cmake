@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: MIT
 # The POSIX program for 64-bit ARM (ARM servers, a Raspberry Pi on a 64-bit system).
-#     cmake -S . -B build-aarch64 --toolchain src/platforms/linux/machines/aarch64.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)
 quorvane_linux_toolchain(aarch64 aarch64-linux-gnu arm64 qemu-aarch64-static)

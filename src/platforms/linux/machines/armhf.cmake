@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: MIT
 # The POSIX program for 32-bit ARM with hardware floating point (Raspberry Pi OS).
-#     cmake -S . -B build-armhf --toolchain src/platforms/linux/machines/armhf.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)
 quorvane_linux_toolchain(arm arm-linux-gnueabihf armhf qemu-arm-static)

@@ -1,5 +1,4 @@
 # SPDX-License-Identifier: MIT
 # The POSIX program for 32-bit x86.
-#     cmake -S . -B build-i686 --toolchain src/platforms/linux/machines/i686.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../linux.cmake)
 quorvane_linux_toolchain(i686 i686-linux-gnu i386 qemu-i386-static)
