@@ -26,53 +26,34 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
 
 # The Debian package's own files: the program (component debian), stripped
 # as Debian strips, of the compiler's name too; and what every
-# architecture's package holds (debian-files): the manual page and changelog
-# by gzip -9n (no name or time stamp), lintian's overrides (the page's only
-# where the package holds it), and the copyright file in Debian's form, its
-# holder and licence LICENSE's own.
+# architecture's package holds (debian-files, debian/debian.py says what).
 install(TARGETS quorvane_dynamic RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
     COMPONENT debian EXCLUDE_FROM_ALL)
 install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
     \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/quorvane\")"
     COMPONENT debian EXCLUDE_FROM_ALL)
-find_program(QUORVANE_GZIP gzip REQUIRED)
-foreach(source docs/quorvane.1 docs/changelog)
-    cmake_path(GET source FILENAME name)
-    set(file ${PROJECT_BINARY_DIR}/debian/${name})
-    add_custom_command(OUTPUT ${file}.gz
-        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${file}
-        COMMAND ${QUORVANE_GZIP} -9nf ${file}
-        DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
-    add_custom_target(quorvane_debian_${name} ALL DEPENDS ${file}.gz)
-endforeach()
-install(FILES ${PROJECT_BINARY_DIR}/debian/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT debian-files EXCLUDE_FROM_ALL)
-install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-    COMPONENT debian-files EXCLUDE_FROM_ALL)
-
-set(overrides ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides)
-if(QUORVANE_WEB_FOLDER)
-    file(READ ${overrides} text)
-    file(READ ${overrides}-web webText)
-    file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/debian/lintian-overrides CONTENT "${text}${webText}" @ONLY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${overrides} ${overrides}-web)
-    set(overrides ${PROJECT_BINARY_DIR}/debian/lintian-overrides)
-endif()
-install(FILES ${overrides} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quorvane
-    COMPONENT debian-files EXCLUDE_FROM_ALL)
-
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE holder REGEX "^Copyright " LIMIT_COUNT 1)
-string(REGEX REPLACE "^Copyright (\\(c\\) )?" "" QUORVANE_COPYRIGHT "${holder}")
-file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
-string(REGEX REPLACE "^[^\n]*\n\n[^\n]*\n\n" "" licence "${licence}")
-string(STRIP "${licence}" licence)
-string(REGEX REPLACE "\n\n" "\n.\n" licence "${licence}")
-string(REPLACE "\n" "\n " QUORVANE_MIT_TEXT " ${licence}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CONTACT "The Quorvane developers <quorvane@users.invalid>")
-configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in ${PROJECT_BINARY_DIR}/debian/copyright @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+set(debian ${PROJECT_BINARY_DIR}/debian)
+set(debianFiles ${debian}/quorvane.1.gz ${debian}/changelog.gz ${debian}/copyright ${debian}/lintian-overrides)
+find_program(QUORVANE_GZIP gzip REQUIRED)
+if(QUORVANE_WEB_FOLDER)
+    set(web --web)
+endif()
+file(GLOB debianSources LIST_DIRECTORIES false CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/debian/*)
+if(QUORVANE_PYTHON)
+    add_custom_command(OUTPUT ${debianFiles}
+        COMMAND ${QUORVANE_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/debian/debian.py ${PROJECT_SOURCE_DIR}
+                ${debian} ${PROJECT_VERSION} ${CPACK_PACKAGE_CONTACT} ${QUORVANE_GZIP} ${web}
+        DEPENDS ${debianSources} ${PROJECT_SOURCE_DIR}/docs/quorvane.1 ${PROJECT_SOURCE_DIR}/docs/changelog
+            ${PROJECT_SOURCE_DIR}/LICENSE VERBATIM)
+    add_custom_target(quorvane_debian_files ALL DEPENDS ${debianFiles})
+endif()
+install(FILES ${debian}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT debian-files EXCLUDE_FROM_ALL)
+install(FILES ${debian}/changelog.gz ${debian}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT debian-files EXCLUDE_FROM_ALL)
+install(FILES ${debian}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME quorvane COMPONENT debian-files EXCLUDE_FROM_ALL)
 
 # One package of the default component (what every installation holds), the
 # Debian files and the program, from one project entry, so that cpack brings
