@@ -1,11 +1,10 @@
 # SPDX-License-Identifier: MIT
 # musl, the C library of every static Linux program: its licence (MIT) asks
 # only for its copyright notice beside the program, where glibc's (LGPL-2.1)
-# would ask for a way to relink it, and it starts far quicker
-# (docs/benchmarks.md). Debian's musl-dev of each architecture brings a
-# specs file that has gcc or g++ compile against musl's headers and link its
-# start files and libc.a in place of glibc's: with that one flag on the
-# compile and the link, the C library is a setting of the program's build.
+# asks for a way to relink it, and it starts far quicker (docs/benchmarks.md).
+# Debian's musl-dev of each architecture brings a specs file that has g++
+# compile and link against musl in place of glibc: one flag on the compile
+# and the link.
 
 # The notice, one file for every architecture (musl-dev is Multi-Arch: same).
 set(QUORVANE_MUSL_COPYRIGHT /usr/share/doc/musl-dev/copyright)

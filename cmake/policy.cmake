@@ -1,7 +1,5 @@
 # SPDX-License-Identifier: MIT
-# How every file of every program is compiled, stated once for every
-# program's build (src/core, src/host, src/platforms/*/CMakeLists.txt).
-
+# How every program's files are compiled, stated once.
 # Every file: no exceptions and no run-time type information, so that no
 # program needs the C++ run-time library; one thread, so function-local
 # statics need no lock; the warnings. The folders of the sources and of the
