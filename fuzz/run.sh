@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 build=${2:-build-fuzz}
 
-cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER=clang++
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DQUORVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 
 # The longest input worth trying for each: a number text, 40 requests, a whole
@@ -22,7 +22,7 @@ for name in parse format cmdline session terminal; do
     corpus=$work/$name
     cp -r "fuzz/corpus/$name" "$corpus"
     seeds=$(ls "$corpus" | wc -l)
-    if ! "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -max_len="${maxLength[$name]}" \
+    if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -max_len="${maxLength[$name]}" \
         -print_final_stats=1 -artifact_prefix="$work/$name-" "$corpus" 2>"$work/$name.log"; then
         grep -v -E '^#[0-9]+' "$work/$name.log" | tail -40
         echo "fuzz_$name found a fault; its input and log are kept in $work"
