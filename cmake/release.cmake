@@ -11,11 +11,7 @@ set(QUORVANE_RELEASE_FOLDER ${CMAKE_BINARY_DIR}/release)
 set(QUORVANE_RELEASE_CONTENTS ${CMAKE_BINARY_DIR}/release-contents.txt)
 add_custom_target(release COMMENT "Gathering the release in ${QUORVANE_RELEASE_FOLDER}")
 function(quorvane_release kind)
-    set(values ${ARGN})
-    if(kind STREQUAL "MISSING")
-        string(REPLACE ";" "," values "${ARGN}")
-    endif()
-    set_property(TARGET release APPEND PROPERTY QUORVANE_${kind} "${values}")
+    set_property(TARGET release APPEND PROPERTY QUORVANE_${kind} ${ARGN})
 endfunction()
 
 # The release holds its sources as git exports them, from a checkout of its
@@ -65,15 +61,12 @@ function(quorvane_add_release)
     list(TRANSFORM files PREPEND --file=)
     list(TRANSFORM packages PREPEND --package=)
     list(TRANSFORM tools PREPEND --tool=)
-    set(sources --sources ${PROJECT_SOURCE_DIR})
-    if(NOT QUORVANE_OWN_CHECKOUT)
-        list(APPEND sources --source-archive ${QUORVANE_SOURCE_ARCHIVE})
-    endif()
     add_custom_command(TARGET release POST_BUILD
         COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/release.py gather
             ${QUORVANE_RELEASE_FOLDER} ${QUORVANE_RELEASE_CONTENTS} --version ${PROJECT_VERSION}
             --epoch-file ${QUORVANE_SOURCE_DATE_FILE} --cpack ${CMAKE_CPACK_COMMAND}
-            --work ${CMAKE_BINARY_DIR} ${sources} ${files} ${packages} ${tools}
+            --work ${CMAKE_BINARY_DIR} --sources ${PROJECT_SOURCE_DIR}
+            --source-archive=${QUORVANE_SOURCE_ARCHIVE} ${files} ${packages} ${tools}
         VERBATIM)
     add_dependencies(release quorvane_source_date)
 endfunction()

@@ -29,7 +29,7 @@ function(quorvane_add_linux_machine toolchain)
         quorvane_release(FILES ${folder}/posix/${archive})
         quorvane_release(TOOLS ${specs})
     elseif(NOT QUORVANE_LINUX_NO_MUSL)
-        quorvane_release(MISSING "musl for ${machine} (musl-dev:${architecture}; tools/install-test-tools.sh installs it)")
+        quorvane_release(MISSING "musl for ${machine} (musl-dev:${architecture}, which tools/install-test-tools.sh installs)")
     endif()
 
     # The host's CPack configuration with this program, and the dependency
