@@ -23,20 +23,13 @@ function(quorvane_archive target output)
     if(NOT QUORVANE_PYTHON)
         return()
     endif()
-    set(format tar.gz)
-    if(output MATCHES "\\.zip$")
-        set(format zip)
-    endif()
-    if(arg_FOLDER)
-        set(arg_FOLDER --folder ${arg_FOLDER})
-    endif()
     set(sources ${arg_FILES})
     list(TRANSFORM sources REPLACE "=[^=]*$" "")
     cmake_path(GET output FILENAME name)
     add_custom_command(
         OUTPUT ${output}
-        COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/archive.py ${format} ${output}
-                ${QUORVANE_SOURCE_DATE_FILE} ${arg_FOLDER} ${arg_FILES}
+        COMMAND ${QUORVANE_PYTHON} ${QUORVANE_RELEASE_TOOLS}/archive.py files ${output}
+                ${QUORVANE_SOURCE_DATE_FILE} --folder=${arg_FOLDER} ${arg_FILES}
         DEPENDS ${sources} quorvane_source_date ${QUORVANE_SOURCE_DATE_FILE}
             ${QUORVANE_RELEASE_TOOLS}/archive.py
         COMMENT "Writing ${name}"

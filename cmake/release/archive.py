@@ -7,13 +7,13 @@ with no names, mode 755 for a program and 644 for anything else, and no
 extra fields (access times, user ids) that would carry the build's traces.
 A gzip stream holds no file name and no time.
 
-usage: archive.py tar.gz|zip OUTPUT EPOCH_FILE [--folder NAME] FILE=NAME...
+usage: archive.py files OUTPUT EPOCH_FILE [--folder NAME] FILE=NAME...
        archive.py source OUTPUT EPOCH_FILE --folder NAME GIT_CHECKOUT
        archive.py unpacked OUTPUT EPOCH_FILE --folder NAME SOURCE_ARCHIVE SOURCES
 
 EPOCH_FILE holds the time, in seconds since 1970 (the last commit's). FILE is
-written into the archive as NAME, inside the folder NAME given by --folder if
-there is one. The source form archives the checkout's HEAD as git exports it
+written into the archive OUTPUT (a .zip, else a .tar.gz) as NAME, inside the
+folder NAME given by --folder if there is one. The source form archives the checkout's HEAD as git exports it
 (the commit's time on every file, modes 755 and 644), in the folder given.
 The unpacked form is for sources that are such an archive unpacked: only git
 can write that archive, so the one they came from, SOURCE_ARCHIVE, is taken
@@ -127,7 +127,7 @@ def copy_unpacked(output, archive_path, sources, folder):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("format", choices=["tar.gz", "zip", "source", "unpacked"])
+    parser.add_argument("format", choices=["files", "source", "unpacked"])
     parser.add_argument("output")
     parser.add_argument("epoch_file")
     parser.add_argument("--folder")
@@ -143,7 +143,7 @@ def main():
     elif arguments.format == "unpacked":
         copy_unpacked(partial, arguments.files[0], arguments.files[1], arguments.folder)
     else:
-        write = write_tar_gz if arguments.format == "tar.gz" else write_zip
+        write = write_zip if arguments.output.endswith(".zip") else write_tar_gz
         write(partial, epoch, entries(arguments.files, arguments.folder), arguments.folder)
     os.replace(partial, arguments.output)
     return 0

@@ -1,4 +1,3 @@
 # SPDX-License-Identifier: MIT
-# quorvane.exe and the zip for Windows users (CMakeLists.txt beside this file).
 quorvane_add_platform(windows TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/toolchain.cmake
     RELEASE quorvane-${PROJECT_VERSION}-windows-x86_64.zip)
