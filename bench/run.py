@@ -49,9 +49,6 @@ ONE_SHOT_GOAL = 1.6
 # A floor is only one if it is at least this cheap: instructions per
 # conversion of its piped session, and faster than Quorvane.
 FLOOR_SESSION_MOST = 800
-MULTIARCH = subprocess.run(["gcc", "-print-multiarch"], capture_output=True,
-                           text=True).stdout.strip()
-MUSL_SPECS = f"/usr/lib/{MULTIARCH.replace('-gnu', '-musl')}/musl-gcc.specs"
 
 
 def static_programs():
@@ -126,7 +123,7 @@ def build():
     write_floor_texts(os.path.join(WORK, "floor_texts.h"))
     # The floors take the static program's C library, so that both start
     # and call the same one.
-    library = ["-specs", MUSL_SPECS] if program_on_musl() else []
+    library = ["-specs", musl_specs()] if program_on_musl() else []
     floor = [compiler, *library, "-static", "-O2", "-I", WORK, os.path.join(here, "floor.c")]
     run(floor + ["-o", FLOOR])
     run(floor + ["-DGATHER", "-o", GATHERING_FLOOR])
@@ -141,8 +138,17 @@ def build_targets():
 
 def program_on_musl():
     with open(os.path.join(BUILD, "CMakeCache.txt")) as cache:
-        return any(line.startswith("QUORVANE_CAN_LINK_WITH_MUSL:") and line.strip().endswith("=1")
+        return any(line.startswith("QUORVANE_LINKS_WITH_MUSL:") and line.strip().endswith("=1")
                    for line in cache)
+
+
+def musl_specs():
+    """The specs file of this machine's musl-dev, found as the build finds it."""
+    architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                                  text=True).stdout.strip()
+    files = subprocess.run(["dpkg", "-L", f"musl-dev:{architecture}"], capture_output=True,
+                           text=True).stdout.splitlines()
+    return next(name for name in files if name.endswith("/musl-gcc.specs"))
 
 
 def c_library():
