@@ -11,15 +11,15 @@ endfunction()
 
 # quorvane_need(<found> <what> <tool>...) sets FOUND to the paths of the
 # tools, each a program (found as QUORVANE_TOOL_<name>, <name> made an
-# identifier) or a file, or to "" where one is missing: then WHAT is skipped
-# (quorvane_skip), naming it.
+# identifier) or a file (its path, which may hold wildcards), or to "" where
+# one is missing: then WHAT is skipped (quorvane_skip), naming it.
 function(quorvane_need found what)
     set(paths)
     set(missing)
     foreach(tool ${ARGN})
         string(MAKE_C_IDENTIFIER ${tool} id)
         if(IS_ABSOLUTE ${tool})
-            set(QUORVANE_TOOL_${id} ${tool})
+            file(GLOB QUORVANE_TOOL_${id} ${tool})
         else()
             find_program(QUORVANE_TOOL_${id} ${tool})
         endif()
