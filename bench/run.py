@@ -111,7 +111,7 @@ def build():
     log("building the dynamically linked program in build-bench/dynamic")
     run(["cmake", "-S", ROOT, "-B", DYNAMIC_BUILD, "-DCMAKE_BUILD_TYPE=Release",
          "-DQUORVANE_BUILD_TESTS=OFF", "-DQUORVANE_BUILD_CROSS=OFF", "-DQUORVANE_STATIC=OFF",
-         "-DQUORVANE_OPTIMIZE_ACROSS_FILES=OFF"], **quiet)
+         "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE=OFF"], **quiet)
     run(["cmake", "--build", DYNAMIC_BUILD, "-j", jobs, "--target", "quorvane"], **quiet)
     # The static programs of the other Linux machines, for their sizes.
     machines = [target for target in build_targets() if target.startswith("quorvane_linux_")]
