@@ -13,8 +13,9 @@ usage: archive.py files OUTPUT EPOCH_FILE [--folder NAME] FILE=NAME...
 
 EPOCH_FILE holds the time, in seconds since 1970 (the last commit's). FILE is
 written into the archive OUTPUT (a .zip, else a .tar.gz) as NAME, inside the
-folder NAME given by --folder if there is one. The source form archives the checkout's HEAD as git exports it
-(the commit's time on every file, modes 755 and 644), in the folder given.
+folder NAME given by --folder if there is one. The source form archives the
+checkout's HEAD as git exports it (the commit's time on every file, modes
+755 and 644), in the folder given.
 The unpacked form is for sources that are such an archive unpacked: only git
 can write that archive, so the one they came from, SOURCE_ARCHIVE, is taken
 as it is, once every file in it is found in SOURCES with the same bytes."""
