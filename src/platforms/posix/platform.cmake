@@ -1,14 +1,12 @@
 # SPDX-License-Identifier: MIT
-# The installation, and the Debian package of the same files, which hold
-# what the other platforms' entries, included before this one, install.
-# Every folder is rwxr-xr-x whatever the umask, as Debian's policy asks and
-# so that the bytes do not depend on it.
+# The installation, and the Debian package of the same files, with what the
+# other platforms' entries install. Every folder is rwxr-xr-x whatever the
+# umask, as Debian's policy asks and so that the bytes do not depend on it.
 set(permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${permissions})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${permissions})
 
-# The dynamic program, or, asked for, the static one on musl, whose licence
-# goes beside it.
+# The dynamic program, or, asked for, the static one on musl with its licence.
 option(QUORVANE_INSTALL_STATIC "Install the static program, on musl, rather than the dynamic one" OFF)
 set(installedProgram quorvane_dynamic)
 if(QUORVANE_INSTALL_STATIC AND QUORVANE_MUSL)
