@@ -135,7 +135,8 @@ class Worker:
         with open(harness, "w", encoding="utf-8") as source:
             source.write(re.sub(r"^PATIENCE = .*$", "PATIENCE = 10.0", text, flags=re.M))
         subprocess.run(["cmake", "-S", self.copy, "-B", self.build, "-DQUORVANE_BUILD_TESTS=ON",
-                        "-DQUORVANE_BUILD_CROSS=OFF", "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE=OFF"],
+                        "-DQUORVANE_BUILD_CROSS=OFF",
+                        "-DCMAKE_INTERPROCEDURAL_OPTIMIZATION_RELEASE=OFF"],
                        stdout=subprocess.DEVNULL, check=True)
         if not self.make():
             raise SystemExit(f"the sources as they stand do not build in {self.build}")
